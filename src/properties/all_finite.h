@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace zebprops {
+
+// Only consulted once a sum has already come out non-finite, to tell an
+// overflow of finite entries from a NaN or infinite entry.
+inline bool all_finite(const double* values, std::int64_t n) {
+    for (std::int64_t k = 0; k < n; ++k) {
+        if (!std::isfinite(values[k])) return false;
+    }
+    return true;
+}
+
+}  // namespace zebprops
