@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds and runs every test suite of the project, one CMake workflow each.
+# A suite whose tools are missing from this machine is reported as skipped
+# by name, never passed silently. Exits non-zero if any suite fails.
+set -u
+cd "$(dirname "$0")/.."
+
+passed=0
+failed=0
+skipped=()
+failures=()
+
+run_suite() {
+    local name=$1
+    shift
+    echo "=== suite ${name}"
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        failures+=("${name}")
+    fi
+}
+
+skip_suite() {
+    echo "=== suite $1 SKIPPED: $2"
+    skipped+=("$1")
+}
+
+run_suite default cmake --workflow --preset default
+
+echo
+[ ${#skipped[@]} -gt 0 ] && echo "skipped suites: ${skipped[*]}"
+[ ${#failures[@]} -gt 0 ] && echo "failed suites: ${failures[*]}"
+echo "suites: ${passed} passed, ${failed} failed, ${#skipped[@]} skipped"
+[ "${failed}" -eq 0 ]
