@@ -1,0 +1,71 @@
+#include "fuzz_case.h"
+
+#include <cstring>
+
+namespace zebprops_fuzz {
+namespace {
+
+struct byte_reader {
+    const std::uint8_t* data;
+    std::size_t size;
+
+    std::uint8_t byte(std::size_t at) const { return at < size ? data[at] : 0; }
+
+    std::uint64_t word(std::size_t at) const {
+        std::uint64_t value = 0;
+        for (std::size_t k = 0; k < 8; ++k) value |= std::uint64_t{byte(at + k)} << (8 * k);
+        return value;
+    }
+
+    double real(std::size_t at) const {
+        const std::uint64_t bits = word(at);
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+};
+
+constexpr std::uint64_t unread_filler_bits = 0x7ff0bad0bad0bad0;
+const double unread_filler = [] {
+    double value;
+    std::memcpy(&value, &unread_filler_bits, sizeof value);
+    return value;
+}();
+
+}  // namespace
+
+const char* name_of(routine r) {
+    switch (r) {
+        case routine::avmolw: return "QV72NL_ZEBAVMOLW";
+        case routine::dmass: return "QV72NL_ZEBDMASS";
+        case routine::enth: return "QV72NL_ZEBENTH";
+        case routine::molwts: return "QV72NL_ZEBMOLWTS";
+        case routine::visc: return "QV72NL_ZEBVISC";
+    }
+    return "?";
+}
+
+fuzz_case decode(const std::uint8_t* data, std::size_t size) {
+    const byte_reader in{data, size};
+    fuzz_case c;
+    c.which = static_cast<routine>(in.byte(0) % 5);
+    c.ncomp = static_cast<std::int64_t>(in.byte(1) % 9) - 2;
+    c.composition_position = 1 + in.byte(2) % 8;
+    c.temperature_position = 1 + in.byte(3) % 12;
+    c.result_position = 1 + in.byte(4) % 4;
+    const std::uint8_t control = in.byte(5);
+    c.second_position_raw = (control & 1) != 0;
+    c.unread_positions_raw = (control & 2) != 0;
+    c.alias_choice = (control >> 2) % 5;
+    const auto exponent = static_cast<std::int16_t>(in.byte(6) | (in.byte(7) << 8));
+    c.scale_exponent = exponent % 1100;
+    c.raw_position = static_cast<std::int64_t>(in.word(8));
+    c.temperature = in.real(16);
+    for (std::size_t k = 0; k < 4; ++k) c.entries[k] = in.real(24 + 8 * k);
+    // Short inputs fill the unread elements with a signalling NaN, so a stray
+    // read shows in the result.
+    c.filler = size >= 64 ? in.real(56) : unread_filler;
+    return c;
+}
+
+}  // namespace zebprops_fuzz
