@@ -128,7 +128,7 @@ struct case_record {
     double results[result_slots];
 };
 
-void run_every_case(int output_fd, void* context) {
+void run_every_case(int output_fd, const void* context) {
     const auto& cases = *static_cast<const std::vector<sandbox_case>*>(context);
     arm_allocation_counter();
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -155,8 +155,7 @@ TEST(Sandbox, EveryRoutineRunsWithoutSystemCallOrAllocation) {
     const std::vector<sandbox_case> cases = all_cases();
     library();  // loaded, with every symbol bound, before the sandbox
 
-    const sandbox_outcome outcome = run_in_strict_mode(run_every_case, const_cast<void*>(
-        static_cast<const void*>(&cases)));
+    const sandbox_outcome outcome = run_in_strict_mode(run_every_case, &cases);
     ASSERT_TRUE(outcome.sandbox_entered) << "no sandbox: " << outcome.refusal;
 
     const std::vector<case_record> records = records_of(outcome);
@@ -197,7 +196,7 @@ TEST(Sandbox, EveryRoutineRunsWithoutSystemCallOrAllocation) {
 
 // The two checks are real: the sandbox kills a process that makes any
 // other system call, and the counter sees heap calls from C and C++ alike.
-void make_a_system_call(int, void*) { syscall(SYS_getpid); }
+void make_a_system_call(int, const void*) { syscall(SYS_getpid); }
 
 TEST(Sandbox, AnyOtherSystemCallIsFatal) {
     const sandbox_outcome outcome = run_in_strict_mode(make_a_system_call, nullptr);

@@ -45,7 +45,7 @@ void send_to_parent(int output_fd, const void* data, unsigned long size) {
     }
 }
 
-sandbox_outcome run_in_strict_mode(void (*body)(int, void*), void* context) {
+sandbox_outcome run_in_strict_mode(void (*body)(int, const void*), const void* context) {
     sandbox_outcome outcome;
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) {

@@ -22,7 +22,8 @@ struct sandbox_outcome {
 // raw exit system call (exit_group, behind exit() and _exit(), is not one
 // of the four). Everything body touches must be ready before this is
 // called: loaded, bound (link with -z now) and allocated.
-sandbox_outcome run_in_strict_mode(void (*body)(int output_fd, void* context), void* context);
+sandbox_outcome run_in_strict_mode(void (*body)(int output_fd, const void* context),
+                                   const void* context);
 
 // Sends a block of bytes from inside the sandbox.
 void send_to_parent(int output_fd, const void* data, unsigned long size);
