@@ -28,6 +28,14 @@ skip_suite() {
 }
 
 run_suite default cmake --workflow --preset default
+# The asan preset builds with clang and its shared sanitizer runtime.
+clang_asan_runtime=$(clang++ -print-file-name=libclang_rt.asan-x86_64.so 2>/dev/null || true)
+if [ -f "${clang_asan_runtime}" ]; then
+    run_suite asan cmake --workflow --preset asan
+else
+    skip_suite asan "clang++ or its sanitizer runtime (libclang-rt-14-dev) is not installed"
+fi
+run_suite tsan cmake --workflow --preset tsan
 
 # The Windows DLL, cross-built and tested under wine.
 windows_missing=()
