@@ -28,6 +28,25 @@ skip_suite() {
 }
 
 run_suite default cmake --workflow --preset default
+# The asan preset builds with clang and its shared sanitizer runtime.
+clang_asan_runtime=$(clang++ -print-file-name=libclang_rt.asan-x86_64.so 2>/dev/null || true)
+if [ -f "${clang_asan_runtime}" ]; then
+    run_suite asan cmake --workflow --preset asan
+else
+    skip_suite asan "clang++ or its sanitizer runtime (libclang-rt-14-dev) is not installed"
+fi
+run_suite tsan cmake --workflow --preset tsan
+
+# The Windows DLL, cross-built and tested under wine.
+windows_missing=()
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || windows_missing+=(x86_64-w64-mingw32-g++-posix)
+command -v wine >/dev/null || windows_missing+=(wine)
+if [ ${#windows_missing[@]} -eq 0 ]; then
+    run_suite windows cmake --workflow --preset windows
+else
+    skip_suite windows "${windows_missing[*]} not installed (apt-get install g++-mingw-w64-x86-64-posix wine wine64)"
+fi
+
 run_suite debug cmake --workflow --preset debug
 
 # The x86-64-v3 build (FMA, AVX2) must give the golden bits too; it needs a

@@ -63,7 +63,10 @@ TEST(ArgumentConvention, WritesOnlyTheNamedElementAndNeverWork) {
         host.call(r);
         EXPECT_TRUE(same_value(host.results[2], compact_value(r))) << name_of(r);
         for (std::size_t i = 0; i < host.results.size(); ++i) {
-            if (i != 2) EXPECT_EQ(bits_of(host.results[i]), bits_of(canary)) << name_of(r) << " element " << i + 1;
+            if (i != 2) {
+                EXPECT_EQ(bits_of(host.results[i]), bits_of(canary))
+                    << name_of(r) << " element " << i + 1;
+            }
         }
         EXPECT_EQ(host.work, work_before) << name_of(r);
     }

@@ -89,7 +89,10 @@ TEST(FormulaProperties, ViscosityFallsAsTemperatureRises) {
     }
 }
 
-// Plain references in long double, written straight from the formulas.
+// Plain references in long double, written straight from the formulas. They
+// widen float figures and binary64 inputs on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdouble-promotion"
 constexpr long double molwt[4] = {106.168f, 120.195f, 106.168f, 106.168f};
 constexpr long double density[4] = {867, 862, 864, 861};
 constexpr long double cp[4][4] = {{-43.099f, 0.7071L, -0.000481L, 1.3e-07L},
@@ -139,6 +142,7 @@ TEST(FormulaProperties, AgreesWithAPlainReference) {
         }
     }
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace zebprops_test

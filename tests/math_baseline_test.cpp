@@ -51,8 +51,11 @@ TEST(MathBaseline, BaselinePowGivesTheSameBitsAsTheCurrentOne) {
 TEST(MathBaseline, ViscosityIsExactlyWhatTheCurrentPowGives) {
     const pow_versions v = resolve_pow();
     if (v.current == nullptr) GTEST_SKIP() << "this glibc has no GLIBC_2.29 pow";
-    const double b[4] = {472.82f, 517.17f, 453.42f, 475.16f};
-    const double t0[4] = {264.22f, 276.22f, 257.18f, 261.4f};
+    // The library's float figures, widened as it widens them.
+    const double b[4] = {static_cast<double>(472.82f), static_cast<double>(517.17f),
+                         static_cast<double>(453.42f), static_cast<double>(475.16f)};
+    const double t0[4] = {static_cast<double>(264.22f), static_cast<double>(276.22f),
+                          static_cast<double>(257.18f), static_cast<double>(261.4f)};
     const composition x = {0.4, 0.3, 0.2, 0.1};
     for (double t = 2.0; t <= 2000.0; t += 0.75) {
         const double r = 1.0 / t;

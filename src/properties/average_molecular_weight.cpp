@@ -1,6 +1,6 @@
 #include "../frame/component_data.h"
 #include "all_finite.h"
-#include "count_outside_contract.h"
+#include "count_guard.h"
 #include "kernels.h"
 
 namespace zebprops {
@@ -29,14 +29,7 @@ constexpr double overflow_rescale = 0x1p-2;
 void average_molecular_weight(const double* composition, const std::int64_t* ncomp,
                               double* result) {
     const std::int64_t n = *ncomp;
-    if (n <= 0) {
-        *result = 0.0;
-        return;
-    }
-    if (n > max_components) {
-        *result = count_outside_contract;
-        return;
-    }
+    if (settled_by_count(n, result)) return;
 
     const double total = total_of(composition, n);
     if (std::isfinite(total) || !all_finite(composition, n)) {

@@ -1,5 +1,5 @@
 #include "../frame/component_data.h"
-#include "count_outside_contract.h"
+#include "count_guard.h"
 #include "kernels.h"
 
 namespace zebprops {
@@ -17,14 +17,7 @@ double heat_capacity(const component_row& c, double t) {
 void mixture_enthalpy(const double* temperature, const double* /*second_state*/,
                       const double* composition, const std::int64_t* ncomp, double* result) {
     const std::int64_t n = *ncomp;
-    if (n <= 0) {
-        *result = 0.0;
-        return;
-    }
-    if (n > max_components) {
-        *result = count_outside_contract;
-        return;
-    }
+    if (settled_by_count(n, result)) return;
 
     const double t = *temperature;
     const double d = (t - t_ref) * enth_scale;

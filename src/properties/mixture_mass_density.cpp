@@ -1,6 +1,6 @@
 #include "../frame/component_data.h"
 #include "all_finite.h"
-#include "count_outside_contract.h"
+#include "count_guard.h"
 #include "kernels.h"
 
 namespace zebprops {
@@ -37,14 +37,7 @@ void mixture_mass_density(const double* /*temperature*/, const double* /*second_
                           const double* composition, const std::int64_t* ncomp,
                           double* result) {
     const std::int64_t n = *ncomp;
-    if (n <= 0) {
-        *result = 0.0;
-        return;
-    }
-    if (n > max_components) {
-        *result = count_outside_contract;
-        return;
-    }
+    if (settled_by_count(n, result)) return;
 
     bool sum_finite = true;
     const double density = mass_weighted_density(composition, n, &sum_finite);

@@ -2,7 +2,7 @@
 
 #include "../frame/component_data.h"
 #include "../frame/math_baseline.h"
-#include "count_outside_contract.h"
+#include "count_guard.h"
 #include "kernels.h"
 
 namespace zebprops {
@@ -35,14 +35,7 @@ double component_viscosity(std::int64_t k, double reciprocal_t) {
 void mixture_viscosity(const double* temperature, const double* /*second_state*/,
                        const double* composition, const std::int64_t* ncomp, double* result) {
     const std::int64_t n = *ncomp;
-    if (n <= 0) {
-        *result = 0.0;
-        return;
-    }
-    if (n > max_components) {
-        *result = count_outside_contract;
-        return;
-    }
+    if (settled_by_count(n, result)) return;
 
     const double r = 1.0 / *temperature;
     // Every component takes part, a zero entry too, as in the enthalpy.

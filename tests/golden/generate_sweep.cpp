@@ -14,13 +14,17 @@ namespace {
 
 using composition = std::array<double, 4>;
 
-// Every value is written as a literal or a single-precision figure widened,
-// so the sweep's inputs do not depend on any math library.
+// A single-precision figure widened, as the library holds its temperatures.
+constexpr double widened(float figure) { return static_cast<double>(figure); }
+
+// Every value is a literal or a widened figure, so the sweep's inputs do not
+// depend on any math library. The widened ones are the components' viscosity
+// reference temperatures and the enthalpy's reference temperature.
 const std::vector<double> temperature_grid = {
-    1,     1.25,  1.46,    1.5,    1.67,    1.7,    2,       3,     5,     10,
-    20,    50,    77.35,   100,    150,     200,    250,     257.18f, 261.4f, 264.22f,
-    273.15f, 273.15, 276.22f, 280, 298.15, 300,    325,     350,   373.15, 400,
-    450,   500,   600,     750,    1000,    1250,   1500,    1750,  2000};
+    1,   1.25, 1.46, 1.5,  1.67,  1.7,  2,    3,    5,    10,   20,   50,   77.35,
+    100, 150,  200,  250,  widened(257.18f), widened(261.4f), widened(264.22f),
+    widened(273.15f), 273.15, widened(276.22f), 280, 298.15, 300, 325, 350, 373.15,
+    400, 450,  500,  600,  750,   1000, 1250, 1500, 1750, 2000};
 
 const std::vector<composition> ordinary_compositions = {
     {0.25, 0.25, 0.25, 0.25}, {0.1, 0.2, 0.3, 0.4}, {1, 0, 0, 0},

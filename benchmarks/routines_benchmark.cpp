@@ -1,0 +1,113 @@
+// Cost of each routine called through its resolved pointer, as a host calls
+// it, beside two floors measured in the same run: an empty call through a
+// seven-pointer function pointer, and the four pow(10, e) calls that the
+// viscosity cannot avoid. The floor binds pow to the same version the
+// library does, so both pay the same math-library entry.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "../src/frame/math_baseline.h"
+#include "zebprops.h"
+
+namespace {
+
+struct host_state {
+    double work[6] = {300.0, 0.0, 0.25, 0.25, 0.25, 0.25};
+    std::int64_t ncomp = 4;
+    std::int64_t positions[3] = {1, 2, 3};
+    std::int64_t result_position = 1;
+    double results[4] = {};
+};
+
+void* library() {
+    static void* handle = [] {
+        const char* path = std::getenv("ZEBPROPS_LIBRARY");
+        void* h = dlopen(path ? path : ZEBPROPS_BENCHMARK_LIBRARY, RTLD_NOW);
+        if (!h) {
+            std::fprintf(stderr, "cannot load the library: %s\n", dlerror());
+            std::exit(2);
+        }
+        return h;
+    }();
+    return handle;
+}
+
+template <class Fn>
+Fn routine(const char* name) {
+    return reinterpret_cast<Fn>(dlsym(library(), name));
+}
+
+extern "C" __attribute__((noinline)) void empty_routine(const double*, const std::int64_t*,
+                                                         double*, const void*,
+                                                         const std::int64_t*,
+                                                         const std::int64_t*, const void*) {
+    asm volatile("");
+}
+
+void run_mixture(benchmark::State& state, zebprops_mixture_fn fn, bool single_position) {
+    host_state h;
+    const std::int64_t* slot5 = single_position ? &h.positions[2] : h.positions;
+    benchmark::DoNotOptimize(fn);
+    for (auto _ : state) {
+        fn(h.work, &h.ncomp, h.results, nullptr, slot5, &h.result_position, nullptr);
+        benchmark::DoNotOptimize(h.results);
+        benchmark::ClobberMemory();
+    }
+}
+
+void floor_empty_call(benchmark::State& state) {
+    zebprops_mixture_fn fn = empty_routine;
+    run_mixture(state, fn, false);
+}
+
+void floor_four_pow(benchmark::State& state) {
+    // Exponents of the size the viscosity meets near room temperature.
+    double e[4] = {-0.218, -0.404, -0.249, -0.235};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(e);
+        double s = std::pow(10.0, e[0]);
+        s += std::pow(10.0, e[1]);
+        s += std::pow(10.0, e[2]);
+        s += std::pow(10.0, e[3]);
+        benchmark::DoNotOptimize(s);
+    }
+}
+
+void avmolw(benchmark::State& state) {
+    run_mixture(state, routine<zebprops_mixture_fn>("QV72NL_ZEBAVMOLW"), true);
+}
+void dmass(benchmark::State& state) {
+    run_mixture(state, routine<zebprops_mixture_fn>("QV72NL_ZEBDMASS"), false);
+}
+void enth(benchmark::State& state) {
+    run_mixture(state, routine<zebprops_mixture_fn>("QV72NL_ZEBENTH"), false);
+}
+void visc(benchmark::State& state) {
+    run_mixture(state, routine<zebprops_mixture_fn>("QV72NL_ZEBVISC"), false);
+}
+void molwts(benchmark::State& state) {
+    auto fn = routine<zebprops_molwts_fn>("QV72NL_ZEBMOLWTS");
+    host_state h;
+    for (auto _ : state) {
+        fn(nullptr, nullptr, h.results, &h.ncomp, nullptr, &h.result_position, nullptr);
+        benchmark::DoNotOptimize(h.results);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(floor_empty_call);
+BENCHMARK(floor_four_pow);
+BENCHMARK(avmolw)->Name("QV72NL_ZEBAVMOLW");
+BENCHMARK(molwts)->Name("QV72NL_ZEBMOLWTS");
+BENCHMARK(dmass)->Name("QV72NL_ZEBDMASS");
+BENCHMARK(enth)->Name("QV72NL_ZEBENTH");
+BENCHMARK(visc)->Name("QV72NL_ZEBVISC");
+
+}  // namespace
+
+BENCHMARK_MAIN();

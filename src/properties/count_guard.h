@@ -1,0 +1,30 @@
+// Counts the formulas do not cover, settled the same way by every
+// single-result kernel before it reads any real.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "../frame/component_data.h"
+
+namespace zebprops {
+
+// More components than the mixture has: a NaN the host sees at once, rather
+// than a plausible-looking number computed from a truncated composition.
+inline constexpr double count_outside_contract = std::numeric_limits<double>::quiet_NaN();
+
+// Writes the result for a count of zero or below (0.0) or above four (NaN)
+// and returns true; returns false, writing nothing, for a count of 1 to 4.
+inline bool settled_by_count(std::int64_t n, double* result) {
+    if (n <= 0) {
+        *result = 0.0;
+        return true;
+    }
+    if (n > max_components) {
+        *result = count_outside_contract;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace zebprops

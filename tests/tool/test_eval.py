@@ -1,0 +1,188 @@
+"""The host tool as a user meets it: eval's output in text and JSON, values
+bit-identical to direct calls of the library, and its errors."""
+
+import ctypes
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+TOOL = os.environ["ZEBPROPS_TOOL"]
+LIBRARY = os.environ["ZEBPROPS_LIBRARY"]
+
+c_double_p = ctypes.POINTER(ctypes.c_double)
+c_int64_p = ctypes.POINTER(ctypes.c_int64)
+
+
+class DirectCalls:
+    """The library called straight through ctypes, for comparison."""
+
+    def __init__(self, path):
+        self.lib = ctypes.CDLL(path)
+
+    def single(self, name, temperature, composition):
+        n = len(composition)
+        work = (ctypes.c_double * (2 + n))(temperature, 0.0, *composition)
+        result = (ctypes.c_double * 1)()
+        ncomp = ctypes.c_int64(n)
+        positions = (ctypes.c_int64 * 3)(1, 2, 3)
+        slot5 = ctypes.byref(positions, 16) if name == "QV72NL_ZEBAVMOLW" else positions
+        at = ctypes.c_int64(1)
+        getattr(self.lib, name)(work, ctypes.byref(ncomp), result, None, slot5,
+                                ctypes.byref(at), None)
+        return result[0]
+
+    def molecular_weights(self, n):
+        out = (ctypes.c_double * n)()
+        ncomp, at = ctypes.c_int64(n), ctypes.c_int64(1)
+        self.lib.QV72NL_ZEBMOLWTS(None, None, out, ctypes.byref(ncomp), None,
+                                  ctypes.byref(at), None)
+        return list(out)
+
+
+def run(*args, env=None):
+    return subprocess.run([TOOL, *args], capture_output=True, text=True, env=env,
+                          timeout=60)
+
+
+class EvalJson(unittest.TestCase):
+    direct = DirectCalls(LIBRARY)
+
+    def check_state(self, temperature, composition):
+        text = ",".join(repr(x) for x in composition)
+        done = run("--library", LIBRARY, "eval", "--temperature", repr(temperature),
+                   "--composition", text, "--format", "json")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        out = json.loads(done.stdout)
+        self.assertEqual(set(out), {"temperature", "composition", "average_molecular_weight",
+                                    "molecular_weights", "density", "enthalpy", "viscosity"})
+        self.assertEqual(float(out["temperature"]).hex(), float(temperature).hex())
+        self.assertEqual([float(x).hex() for x in out["composition"]],
+                         [float(x).hex() for x in composition])
+        for key, name in [("average_molecular_weight", "QV72NL_ZEBAVMOLW"),
+                          ("density", "QV72NL_ZEBDMASS"), ("enthalpy", "QV72NL_ZEBENTH"),
+                          ("viscosity", "QV72NL_ZEBVISC")]:
+            want = self.direct.single(name, temperature, composition)
+            got = out[key]
+            if want != want or abs(want) == float("inf"):
+                self.assertIsNone(got, key)
+            else:
+                self.assertEqual(float(got).hex(), want.hex(), key)
+        self.assertEqual([float(x).hex() for x in out["molecular_weights"]],
+                         [x.hex() for x in self.direct.molecular_weights(len(composition))])
+
+    def test_values_are_the_library_bits(self):
+        for temperature, composition in [
+            (298.15, [0.25, 0.25, 0.25, 0.25]),
+            (350.5, [0.1, 0.2, 0.3, 0.4]),
+            (264.2200012207031, [1.0]),
+            (1e-3, [3.0, 1.0]),
+            (1999.9, [1e-300, 2.5, 7.0]),
+            (310.0, [0.0, 0.0, 0.0, 0.0]),
+        ]:
+            with self.subTest(temperature=temperature, composition=composition):
+                self.check_state(temperature, composition)
+
+    def test_non_finite_values_are_null(self):
+        done = run("--library", LIBRARY, "eval", "--temperature", "300",
+                   "--composition", "0,0,0,0", "--format", "json")
+        out = json.loads(done.stdout)
+        self.assertIsNone(out["average_molecular_weight"])  # 0/0
+        self.assertEqual(out["density"], 0.0)
+
+    def test_default_library_is_the_one_beside_the_tool(self):
+        env = {k: v for k, v in os.environ.items() if k != "ZEBPROPS_LIBRARY"}
+        done = run("eval", "--temperature", "300", "--composition", "1", "--format", "json",
+                   env=env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(json.loads(done.stdout)["average_molecular_weight"],
+                         106.16799926757812)
+
+
+class EvalText(unittest.TestCase):
+    def test_aligned_table_with_units(self):
+        done = run("--library", LIBRARY, "eval", "--temperature", "300",
+                   "--composition", "0,1,0,0")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = done.stdout.splitlines()
+        rows = {line.split()[0]: line.split()[1:] for line in lines}
+        self.assertEqual(rows["average_molecular_weight"], ["120.19499969482422", "kg/kmol"])
+        self.assertEqual(rows["density"], ["862", "kg/m³"])
+        self.assertEqual(rows["molecular_weight_2"], ["120.19499969482422", "kg/kmol"])
+        self.assertEqual(rows["enthalpy"][1], "kJ/mol")
+        self.assertEqual(rows["viscosity"][1], "Pa·s")
+        # Columns line up: every value starts at the same offset.
+        starts = {line.index(line.split()[1], len(line.split()[0])) for line in lines}
+        self.assertEqual(len(starts), 1, done.stdout)
+
+    def test_non_finite_values_print_as_nan_and_inf(self):
+        done = run("--library", LIBRARY, "eval", "--temperature", "0",
+                   "--composition", "0,0,0,0")
+        rows = {line.split()[0]: line.split()[1] for line in done.stdout.splitlines()}
+        self.assertEqual(rows["average_molecular_weight"], "nan")
+        self.assertEqual(rows["viscosity"], "nan")
+        done = run("--library", LIBRARY, "eval", "--temperature", "0", "--composition", "1")
+        rows = {line.split()[0]: line.split()[1] for line in done.stdout.splitlines()}
+        self.assertEqual(rows["viscosity"], "inf")
+
+
+class Errors(unittest.TestCase):
+    def check_error(self, args, fragment, env=None):
+        done = run(*args, env=env)
+        self.assertEqual(done.returncode, 2, done.stdout + done.stderr)
+        self.assertEqual(done.stdout, "")
+        message = done.stderr.strip()
+        self.assertIn(fragment, message)
+        self.assertNotIn("\n", message)
+
+    def test_bad_input_is_one_line_and_status_2(self):
+        good = ["--library", LIBRARY, "eval", "--temperature", "300"]
+        cases = [
+            (good + ["--composition", "0.5,abc"], "'abc' is not a number"),
+            (good + ["--composition", "1,2,3,4,5"], "5 entries"),
+            (good + ["--composition", ""], "no entries"),
+            (good + ["--composition", "1,,2"], "is not a number"),
+            (["--library", LIBRARY, "eval", "--temperature", "30O", "--composition", "1"],
+             "temperature '30O' is not a number"),
+            (["--library", LIBRARY, "eval", "--composition", "1"], "missing option --temperature"),
+            (good, "missing option --composition"),
+            (good + ["--composition", "1", "--format", "xml"], "unknown format 'xml'"),
+            (good + ["--composition", "1", "--pressure", "1"], "unknown option --pressure"),
+            (good + ["--composition"], "--composition needs a value"),
+            (["--library", LIBRARY, "frobnicate"], "unknown command 'frobnicate'"),
+        ]
+        for args, fragment in cases:
+            with self.subTest(args=args):
+                self.check_error(args, fragment)
+
+    def test_library_that_cannot_be_loaded(self):
+        self.check_error(["--library", "/nonexistent/libzebprops.so.1", "eval",
+                          "--temperature", "300", "--composition", "1"],
+                         "cannot load library /nonexistent/libzebprops.so.1")
+
+    def test_library_that_lacks_a_routine(self):
+        # A real shared library that is not this one.
+        libm = "libm.so.6"
+        self.check_error(["--library", libm, "eval", "--temperature", "300",
+                          "--composition", "1"], "lacks routine QV72NL_ZEBAVMOLW")
+
+    def test_no_library_beside_a_copied_tool(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            lone = os.path.join(tmp, "zebprops")
+            shutil.copy(TOOL, lone)
+            done = subprocess.run([lone, "eval", "--temperature", "300", "--composition", "1"],
+                                  capture_output=True, text=True, timeout=60)
+            self.assertEqual(done.returncode, 2)
+            self.assertIn("cannot find the zebprops library", done.stderr)
+            self.assertIn("--library", done.stderr)
+
+    def test_no_command_prints_usage(self):
+        done = run()
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("usage:", done.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
