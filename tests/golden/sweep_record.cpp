@@ -82,13 +82,14 @@ void replay(sweep_record& record) {
 }
 
 std::string format_line(const sweep_record& record) {
-    std::string line = std::string(mnemonic(record.which)) + " " + std::to_string(record.ncomp);
+    std::string line = mnemonic(record.which);
+    line.append(" ").append(std::to_string(record.ncomp));
     if (record.which != sweep_routine::molwts) {
-        line += " t " + hex(record.temperature) + " x";
-        for (double x : record.entries) line += " " + hex(x);
+        line.append(" t ").append(hex(record.temperature)).append(" x");
+        for (double x : record.entries) line.append(" ").append(hex(x));
     }
-    line += " ->";
-    for (double y : record.outputs) line += " " + hex(y);
+    line.append(" ->");
+    for (double y : record.outputs) line.append(" ").append(hex(y));
     return line;
 }
 
