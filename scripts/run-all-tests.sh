@@ -29,6 +29,16 @@ skip_suite() {
 
 run_suite default cmake --workflow --preset default
 
+# The Windows DLL, cross-built and tested under wine.
+windows_missing=()
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || windows_missing+=(x86_64-w64-mingw32-g++-posix)
+command -v wine >/dev/null || windows_missing+=(wine)
+if [ ${#windows_missing[@]} -eq 0 ]; then
+    run_suite windows cmake --workflow --preset windows
+else
+    skip_suite windows "${windows_missing[*]} not installed (apt-get install g++-mingw-w64-x86-64-posix wine wine64)"
+fi
+
 echo
 [ ${#skipped[@]} -gt 0 ] && echo "skipped suites: ${skipped[*]}"
 [ ${#failures[@]} -gt 0 ] && echo "failed suites: ${failures[*]}"

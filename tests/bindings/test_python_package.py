@@ -207,9 +207,13 @@ class DefaultSearch(unittest.TestCase):
         self.assertEqual(self.load_from(package), (0, library))
 
     def test_an_installed_prefix(self):
-        package = self.package_at("prefix", "lib", "python3.11", "site-packages")
-        library = self.library_at("prefix", "lib", "libzebprops.so.1")
-        self.assertEqual(self.load_from(package), (0, library))
+        # cmake --install's layout, and pip's in a virtual environment.
+        for libdir, python in [("lib", "python3"), ("lib64", "python3.11")]:
+            with self.subTest(libdir=libdir):
+                kind = "dist-packages" if python == "python3" else "site-packages"
+                package = self.package_at(libdir, python, kind)
+                library = self.library_at(libdir, "libzebprops.so.1")
+                self.assertEqual(self.load_from(package), (0, library))
 
     def test_a_copy_in_the_package(self):
         package = self.package_at("anywhere")

@@ -1,0 +1,54 @@
+#!/bin/sh
+# Runs a Windows program under wine in a prefix of the build's own, so that
+# nothing depends on the user's ~/.wine. The prefix is created on first use,
+# once, however many programs start at the same time (ctest runs them in
+# parallel). Headless: no display is used and wine's optional Mono and
+# Gecko installers are not offered.
+#
+# usage: run_under_wine.sh WINE PREFIX PROGRAM [ARGUMENT...]
+set -eu
+wine=$1
+prefix=$2
+shift 2
+case $prefix in
+    /*) ;;
+    *) prefix=$PWD/$prefix ;;  # wine takes absolute prefixes only
+esac
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+
+wineserver=$(dirname "$(command -v "$wine")")/wineserver
+[ -x "$wineserver" ] || wineserver=wineserver
+
+ready="$prefix/.zebprops-prefix-ready"
+if [ ! -f "$ready" ]; then
+    mkdir -p "$(dirname "$prefix")"
+    (
+        flock 9
+        if [ ! -f "$ready" ]; then
+            # A prefix left half made by an interrupted first run is made again.
+            rm -rf "$prefix"
+            if ! "$wine" wineboot -i >"$prefix.log" 2>&1; then
+                echo "run_under_wine.sh: cannot create the wine prefix $prefix (see $prefix.log)" >&2
+                exit 1
+            fi
+            # wineboot returns before the server has written the registry.
+            "$wineserver" -w
+            touch "$ready"
+        fi
+    ) 9>"$prefix.lock"
+fi
+
+# The first program of a session starts wine's server and background
+# services, which outlive it by a few seconds and would hold its output
+# open, so that whoever reads that output waits for them. Start them here,
+# detached, when no server is running (wineserver exits 0 only when it has
+# just started one).
+if "$wineserver" </dev/null >/dev/null 2>&1; then
+    "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+fi
+
+exec "$wine" "$@"

@@ -1,0 +1,16 @@
+// Binds pow to the system C runtime's (msvcrt.dll), as the Linux build binds
+// it to the C library's. MinGW-w64 otherwise links in a pow of its own that
+// computes in x87 extended precision, so its results would depend on the
+// x87 precision control of the host process: programs built by Microsoft's
+// compilers run with 53-bit precision, and there that pow is off by several
+// units in the last place. The system pow computes in SSE2 and gives the
+// same bits whatever the host's floating-point control state.
+//
+// This definition is found before MinGW's archive is searched; it jumps
+// through the import slot of msvcrt.dll's pow, which the runtime's import
+// library provides (it provides no direct stub for pow).
+#include <cmath>
+
+extern "C" double (*__imp_pow)(double, double);
+
+extern "C" double pow(double base, double exponent) { return __imp_pow(base, exponent); }

@@ -1,0 +1,63 @@
+"""The Windows .zip that `cpack -G ZIP` makes from a Windows build: what it
+holds, and (where a Windows host runner such as wine is given) the tool run
+from the unpacked zip with the DLL beside it."""
+
+import os
+import shlex
+import shutil
+import unittest
+import zipfile
+
+from install_support import run
+
+ENV = os.environ
+VERSION = ENV["ZEBPROPS_VERSION"]
+WORK = os.path.join(ENV["ZEBPROPS_INSTALL_WORK"], "zip")
+
+
+class WindowsZip(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        shutil.rmtree(WORK, ignore_errors=True)
+        os.makedirs(WORK)
+        run(ENV["CPACK_COMMAND"], "-G", "ZIP", "--config", ENV["ZEBPROPS_CPACK_CONFIG"], "-B", WORK)
+        zips = [name for name in os.listdir(WORK) if name.endswith(".zip")]
+        assert len(zips) == 1, zips
+        cls.zip = os.path.join(WORK, zips[0])
+        cls.top = zips[0][:-len(".zip")]
+        with zipfile.ZipFile(cls.zip) as archive:
+            cls.names = {name[len(cls.top) + 1:] for name in archive.namelist()
+                         if not name.endswith("/")}
+            archive.extractall(os.path.join(WORK, "unpacked"))
+        cls.unpacked = os.path.join(WORK, "unpacked", cls.top)
+
+    def test_named_for_the_version(self):
+        self.assertTrue(self.top.startswith("zebprops-%s-" % VERSION), self.top)
+
+    def test_holds_the_dll_its_import_library_def_header_tool_readme_and_cmake_package(self):
+        # MinGW names the import library zebprops.dll.a; other toolchains differ.
+        import_libraries = self.names & {"lib/zebprops.dll.a", "lib/libzebprops.dll.a",
+                                         "lib/zebprops.lib"}
+        self.assertEqual(len(import_libraries), 1, sorted(self.names))
+        config = (ENV.get("ZEBPROPS_BUILD_TYPE") or "noconfig").lower()
+        package = "lib/cmake/zebprops/"
+        self.assertEqual(self.names, import_libraries | {
+            "bin/zebprops.dll", "bin/zebprops.exe", "lib/zebprops.def", "include/zebprops.h",
+            "README.md", package + "zebprops-config.cmake",
+            package + "zebprops-config-version.cmake", package + "zebprops-targets.cmake",
+            package + "zebprops-targets-" + config + ".cmake"})
+        for name in ("bin/zebprops.dll", "bin/zebprops.exe"):
+            with open(os.path.join(self.unpacked, name), "rb") as f:
+                self.assertEqual(f.read(2), b"MZ", name)
+
+    def test_unpacked_tool_loads_the_dll_beside_it(self):
+        runner = shlex.split(ENV.get("ZEBPROPS_WINDOWS_RUNNER", ""))
+        if not runner:
+            self.skipTest("no Windows host runner given")
+        out = run(*runner, os.path.join(self.unpacked, "bin/zebprops.exe"), "eval",
+                  "--temperature", "300", "--composition", "0,1,0,0")
+        self.assertRegex(out, r"(?m)^average_molecular_weight\s+120\.19499969482422\s")
+
+
+if __name__ == "__main__":
+    unittest.main()
