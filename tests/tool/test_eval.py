@@ -92,6 +92,14 @@ class EvalJson(unittest.TestCase):
         self.assertIsNone(out["average_molecular_weight"])  # 0/0
         self.assertEqual(out["density"], 0.0)
 
+    def test_negative_zero_keeps_its_sign(self):
+        # At the reference temperature a negative entry gives an enthalpy of -0.
+        done = run("--library", LIBRARY, "eval", "--temperature", "273.1499938964844",
+                   "--composition", "-1", "--format", "json")
+        out = json.loads(done.stdout)
+        self.assertIsInstance(out["enthalpy"], float)
+        self.assertEqual(out["enthalpy"].hex(), "-0x0.0p+0")
+
     def test_default_library_is_the_one_beside_the_tool(self):
         env = {k: v for k, v in os.environ.items() if k != "ZEBPROPS_LIBRARY"}
         done = run("eval", "--temperature", "300", "--composition", "1", "--format", "json",

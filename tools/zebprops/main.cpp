@@ -5,15 +5,21 @@
 #include "command_line.h"
 #include "eval_command.h"
 #include "library_loader.h"
+#include "sweep_command.h"
 
 namespace {
 
 const char usage[] =
     "usage: zebprops [--library PATH] eval --temperature K --composition x1,..,xn\n"
     "                                      [--format text|json]\n"
+    "       zebprops [--library PATH] sweep --temperature FROM:TO:STEP\n"
+    "                                       --composition x1,..,xn [--composition ...]\n"
+    "                                       [--format table|csv|json]\n"
     "\n"
     "  eval   calls all five routines for one state and prints the results.\n"
     "         The composition has one to four entries, in any scale.\n"
+    "  sweep  every property at the temperatures FROM + i*STEP up to TO, for each\n"
+    "         composition in turn.\n"
     "  --library PATH  the library to load (default: the one beside this program)\n";
 
 int fail(const std::string& message) {
@@ -36,11 +42,14 @@ int main(int argc, char** argv) {
         std::fputs(usage, stderr);
         return 2;
     }
-    if (line.command != "eval") return fail("unknown command '" + line.command + "'");
+    const bool sweep = line.command == "sweep";
+    if (line.command != "eval" && !sweep) {
+        return fail("unknown command '" + line.command + "'");
+    }
 
     // Bad options are reported before anything is loaded.
-    if (!check_eval(line, error)) return fail(error);
+    if (!(sweep ? check_sweep(line, error) : check_eval(line, error))) return fail(error);
     const load_result loaded = load_library(line.library);
     if (!loaded.ok) return fail(loaded.error);
-    return run_eval(line, loaded.fns, loaded.path);
+    return sweep ? run_sweep(line, loaded.fns) : run_eval(line, loaded.fns, loaded.path);
 }

@@ -14,7 +14,11 @@ std::string shortest(double value) {
 }
 
 std::string json_number(double value) {
-    return std::isfinite(value) ? shortest(value) : "null";
+    if (!std::isfinite(value)) return "null";
+    // Many JSON readers take "-0" for the integer 0 and lose the sign; a
+    // fraction part keeps it a floating-point negative zero.
+    if (value == 0.0 && std::signbit(value)) return "-0.0";
+    return shortest(value);
 }
 
 }  // namespace zebprops_tool

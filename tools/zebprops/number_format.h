@@ -9,7 +9,8 @@ namespace zebprops_tool {
 // Shortest round-trip form; "nan", "inf" and "-inf" for non-finite values.
 std::string shortest(double value);
 
-// As shortest(), but JSON has no non-finite numbers: those become null.
+// As shortest(), but JSON has no non-finite numbers: those become null; a
+// negative zero is written "-0.0" so that readers keep its sign.
 std::string json_number(double value);
 
 }  // namespace zebprops_tool

@@ -1,0 +1,96 @@
+"""python3 -m zebprops plot: a property of the mixture against temperature,
+one line per composition, drawn with matplotlib into an image file."""
+
+import argparse
+import sys
+
+from .library import MAX_COMPONENTS
+from .loader import load
+from .temperatures import parse_range
+
+# property: (axis label, unit, Library method)
+PROPERTIES = {
+    "viscosity": ("Viscosity", "Pa·s", "viscosity"),
+    "enthalpy": ("Enthalpy", "kJ/mol", "enthalpy"),
+    "density": ("Density", "kg/m³", "density"),
+}
+
+
+def parse_composition(text):
+    entries = []
+    for item in text.split(","):
+        try:
+            entries.append(float(item))
+        except ValueError:
+            raise ValueError(f"composition entry '{item}' is not a number") from None
+    if len(entries) > MAX_COMPONENTS:
+        raise ValueError(f"composition '{text}' has {len(entries)} entries; the mixture "
+                         f"has {MAX_COMPONENTS} components")
+    return entries
+
+
+def build_parser():
+    parser = argparse.ArgumentParser(prog="python3 -m zebprops",
+                                     description="Properties of the zebprops mixture.")
+    parser.add_argument("--library", help="the library to load (default: zebprops.load())")
+    commands = parser.add_subparsers(dest="command", required=True)
+    plot = commands.add_parser("plot", help="draw a property against temperature")
+    plot.add_argument("--property", required=True, choices=sorted(PROPERTIES))
+    plot.add_argument("--temperature", required=True, metavar="FROM:TO:STEP",
+                      help="kelvin; points FROM + i*STEP up to TO")
+    plot.add_argument("--composition", required=True, action="append", metavar="x1,..,xn",
+                      help="one to four entries in any scale; repeat for more lines")
+    plot.add_argument("-o", "--output", required=True, metavar="FILE",
+                      help="image file; its extension picks the format (.png, .svg, .pdf)")
+    return parser
+
+
+def plot(args, parser):
+    try:
+        temperatures = parse_range(args.temperature)
+        compositions = [(text, parse_composition(text)) for text in args.composition]
+    except ValueError as error:
+        parser.error(str(error))
+    try:
+        from matplotlib.figure import Figure
+    except ImportError:
+        print(f"zebprops: plot needs matplotlib, which {sys.executable} cannot import; "
+              "install it (Debian: python3-matplotlib; pip: matplotlib)", file=sys.stderr)
+        return 2
+    try:
+        lib = load(args.library)
+    except OSError as error:
+        print(f"zebprops: {error}", file=sys.stderr)
+        return 2
+
+    label, unit, method = PROPERTIES[args.property]
+    figure = Figure(figsize=(7, 4.5))
+    axes = figure.add_subplot()
+    for text, x in compositions:
+        if method == "density":  # the same at every temperature
+            values = [lib.density(x)] * len(temperatures)
+        else:
+            values = getattr(lib, method)(temperatures, x)
+        axes.plot(temperatures, values, label=text)
+    axes.set_xlabel("Temperature (K)")
+    axes.set_ylabel(f"{label} ({unit})")
+    axes.set_title(f"zebprops: {args.property}")
+    axes.grid(True, alpha=0.3)
+    axes.legend(title="composition")
+    figure.tight_layout()
+    try:
+        figure.savefig(args.output, dpi=100)
+    except (OSError, ValueError) as error:
+        print(f"zebprops: cannot write {args.output}: {error}", file=sys.stderr)
+        return 2
+    return 0
+
+
+def main(argv=None):
+    parser = build_parser()
+    args = parser.parse_args(argv)
+    return plot(args, parser)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,56 @@
+"""numpy arrays of temperatures in, arrays of the library's own bits out."""
+
+import os
+import unittest
+
+import numpy
+
+import zebprops
+
+from direct_calls import DirectCalls, bits
+
+LIBRARY = os.environ["ZEBPROPS_LIBRARY"]
+X = [0.1, 0.2, 0.3, 0.4]
+
+
+class NumpyInput(unittest.TestCase):
+    lib = zebprops.load(LIBRARY)
+    direct = DirectCalls(LIBRARY)
+
+    def check(self, method, temperatures, x=X):
+        got = getattr(self.lib, method)(temperatures, x)
+        self.assertIsInstance(got, numpy.ndarray)
+        self.assertEqual(got.dtype, numpy.float64)
+        self.assertEqual(got.shape, temperatures.shape)
+        want = [bits(getattr(self.direct, method)(float(t), [float(e) for e in x]))
+                for t in temperatures.flat]
+        self.assertEqual([bits(v) for v in got.flat], want)
+
+    def test_arrays_of_any_shape_keep_their_shape(self):
+        for method in ("enthalpy", "viscosity"):
+            for temperatures in (numpy.linspace(250.0, 450.0, 41),
+                                 numpy.array([[250.0, 300.0, numpy.nan], [0.0, 350.5, 1e-3]]),
+                                 numpy.array(298.15),
+                                 numpy.array([], dtype=numpy.float64)):
+                with self.subTest(method=method, shape=temperatures.shape):
+                    self.check(method, temperatures)
+
+    def test_other_dtypes_are_widened_as_given(self):
+        for temperatures in (numpy.array([250.1, 300.7], dtype=numpy.float32),
+                             numpy.arange(250, 450, 50)):
+            with self.subTest(dtype=temperatures.dtype):
+                self.check("viscosity", temperatures)
+
+    def test_a_numpy_composition(self):
+        self.check("enthalpy", numpy.array([280.0, 300.0]), numpy.array([1.0, 2.0]))
+        self.assertEqual(bits(self.lib.density(numpy.array([1.0, 2.0]))),
+                         bits(self.direct.density([1.0, 2.0])))
+
+    def test_a_numpy_scalar_gives_a_float(self):
+        got = self.lib.viscosity(numpy.float64(298.15), X)
+        self.assertIs(type(got), float)
+        self.assertEqual(bits(got), bits(self.direct.viscosity(298.15, X)))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,345 @@
+"""The zebprops Python package with nothing but the standard library: values
+bit-identical to direct calls, compositions refused before any call, where
+load() looks, and the plot command's errors."""
+
+import ctypes
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from unittest import mock
+
+import zebprops
+from zebprops.temperatures import parse_range
+
+from direct_calls import DirectCalls, bits
+
+LIBRARY = os.environ["ZEBPROPS_LIBRARY"]
+PACKAGE_DIR = os.path.dirname(os.path.abspath(zebprops.__file__))
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(PACKAGE_DIR)))
+nan, inf = math.nan, math.inf
+
+STATES = [
+    (298.15, [0.25, 0.25, 0.25, 0.25]),
+    (350.5, [0.1, 0.2, 0.3, 0.4]),
+    (264.2200012207031, [1.0]),
+    (1e-3, [3.0, 1.0]),
+    (1999.9, [1e-300, 2.5, 7.0]),
+    (310.0, [0.0, 0.0, 0.0, 0.0]),   # 0/0 in the average molecular weight
+    (0.0, [1.0, 2.0, 3.0, 4.0]),     # infinite viscosity
+    (nan, [1.0]),
+    (300.0, [1e308, 1e308]),         # a total that overflows
+    (250.0, [-0.0, 1, 0, 2]),        # integers are entries too
+]
+
+
+def python_env(**extra):
+    env = {k: v for k, v in os.environ.items() if k != "ZEBPROPS_LIBRARY"}
+    env.update(extra)
+    return env
+
+
+class Values(unittest.TestCase):
+    lib = zebprops.load(LIBRARY)
+    direct = DirectCalls(LIBRARY)
+
+    def test_every_value_is_the_library_bits(self):
+        for temperature, x in STATES:
+            with self.subTest(temperature=temperature, x=x):
+                self.assertEqual(bits(self.lib.average_molecular_weight(x)),
+                                 bits(self.direct.average_molecular_weight(x)))
+                self.assertEqual(bits(self.lib.density(x)), bits(self.direct.density(x)))
+                self.assertEqual(bits(self.lib.enthalpy(temperature, x)),
+                                 bits(self.direct.enthalpy(temperature, x)))
+                self.assertEqual(bits(self.lib.viscosity(temperature, x)),
+                                 bits(self.direct.viscosity(temperature, x)))
+
+    def test_a_sequence_of_temperatures_gives_a_list(self):
+        x = (0.1, 0.2, 0.3, 0.4)
+        temperatures = [250.0, 298.15, 0.0, nan, 450]
+        for method in ("enthalpy", "viscosity"):
+            for given in (temperatures, tuple(temperatures), iter(temperatures)):
+                with self.subTest(method=method, given=type(given).__name__):
+                    got = getattr(self.lib, method)(given, x)
+                    self.assertIsInstance(got, list)
+                    self.assertEqual([bits(v) for v in got],
+                                     [bits(getattr(self.direct, method)(t, x))
+                                      for t in temperatures])
+        self.assertEqual(self.lib.viscosity([], x), [])
+
+    def test_molecular_weights(self):
+        for n in range(1, 5):
+            with self.subTest(n=n):
+                self.assertEqual([bits(v) for v in self.lib.molecular_weights(n)],
+                                 [bits(v) for v in self.direct.molecular_weights(n)])
+        self.assertEqual(self.lib.molecular_weights(), self.lib.molecular_weights(4))
+        self.assertEqual(self.lib.molecular_weights()[1], 120.19499969482422)
+
+
+class RecordingLibrary:
+    """Stands in for the shared library and records every routine called."""
+
+    def __init__(self):
+        self.calls = []
+
+    def __getattr__(self, name):
+        if not name.startswith("QV72NL_"):
+            raise AttributeError(name)
+        calls = self.calls
+
+        def routine(*args):
+            calls.append(name)
+
+        setattr(self, name, routine)
+        return routine
+
+
+class RefusedBeforeAnyCall(unittest.TestCase):
+    def setUp(self):
+        self.cdll = RecordingLibrary()
+        self.lib = zebprops.Library(self.cdll, "recording")
+
+    def uses(self, x):
+        return [lambda: self.lib.average_molecular_weight(x), lambda: self.lib.density(x),
+                lambda: self.lib.enthalpy(300.0, x), lambda: self.lib.viscosity(300.0, x),
+                lambda: self.lib.viscosity([250.0, 300.0], x)]
+
+    def test_compositions_of_no_or_more_than_four_entries(self):
+        for x in ([], (), [0.2] * 5, range(7)):
+            for use in self.uses(x):
+                with self.subTest(x=x):
+                    with self.assertRaisesRegex(ValueError, "one to 4"):
+                        use()
+        self.assertEqual(self.cdll.calls, [])
+
+    def test_compositions_that_are_not_sequences_of_numbers(self):
+        for x in ("0.5", 0.5, None, ["a"]):
+            for use in self.uses(x):
+                with self.subTest(x=x):
+                    with self.assertRaises(TypeError):
+                        use()
+        self.assertEqual(self.cdll.calls, [])
+
+    def test_molecular_weight_counts(self):
+        for n in (0, 5, -1):
+            with self.subTest(n=n):
+                with self.assertRaises(ValueError):
+                    self.lib.molecular_weights(n)
+        with self.assertRaises(TypeError):
+            self.lib.molecular_weights(2.0)
+        self.assertEqual(self.cdll.calls, [])
+
+    def test_a_good_call_does_reach_the_library(self):
+        self.lib.viscosity([250.0, 300.0], [1.0])
+        self.assertEqual(self.cdll.calls, ["QV72NL_ZEBVISC"] * 2)
+
+
+class Load(unittest.TestCase):
+    def test_explicit_path_and_environment(self):
+        self.assertEqual(zebprops.load(LIBRARY).path, LIBRARY)
+        with mock.patch.dict(os.environ, {"ZEBPROPS_LIBRARY": LIBRARY}):
+            self.assertEqual(zebprops.load().path, LIBRARY)
+
+    def test_a_path_that_does_not_load_is_named(self):
+        with self.assertRaisesRegex(OSError, "cannot load the zebprops library /nonexistent/x.so"):
+            zebprops.load("/nonexistent/x.so")
+        with mock.patch.dict(os.environ, {"ZEBPROPS_LIBRARY": "/nonexistent/y.so"}):
+            with self.assertRaisesRegex(OSError, r"/nonexistent/y.so \(from \$ZEBPROPS_LIBRARY\)"):
+                zebprops.load()
+
+    def test_a_library_that_is_not_this_one(self):
+        with self.assertRaisesRegex(OSError, "lacks routine QV72NL_ZEBAVMOLW"):
+            zebprops.load("libm.so.6")
+
+    def test_from_this_source_checkout_build_tree(self):
+        done = subprocess.run(
+            [sys.executable, "-c", "import zebprops; print(zebprops.load().path)"],
+            capture_output=True, text=True, env=python_env(), timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        found = done.stdout.strip()
+        self.assertTrue(found.startswith(os.path.join(SOURCE_DIR, "build") + os.sep), found)
+
+
+class DefaultSearch(unittest.TestCase):
+    """load() without a path, for the package copied into the layouts it
+    knows, each built in a temporary directory."""
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.tmp)
+
+    def package_at(self, *parts):
+        where = os.path.join(self.tmp, *parts)
+        shutil.copytree(PACKAGE_DIR, os.path.join(where, "zebprops"),
+                        ignore=shutil.ignore_patterns("__pycache__"))
+        return where
+
+    def library_at(self, *parts, content=None):
+        where = os.path.join(self.tmp, *parts)
+        os.makedirs(os.path.dirname(where), exist_ok=True)
+        if content is None:
+            shutil.copy(LIBRARY, where)
+        else:
+            with open(where, "w") as f:
+                f.write(content)
+        return where
+
+    def load_from(self, python_path):
+        script = ("import zebprops\n"
+                  "try:\n    print(zebprops.load().path)\n"
+                  "except OSError as e:\n    print(e)\n    raise SystemExit(3)\n")
+        done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                              env=python_env(PYTHONPATH=python_path), timeout=60)
+        return done.returncode, done.stdout.strip()
+
+    def test_a_build_tree_of_the_checkout(self):
+        package = self.package_at("src", "bindings", "python")
+        library = self.library_at("src", "build", "debug", "lib", "libzebprops.so.1")
+        self.assertEqual(self.load_from(package), (0, library))
+
+    def test_the_default_preset_comes_first(self):
+        package = self.package_at("src", "bindings", "python")
+        self.library_at("src", "build", "aaa", "lib", "libzebprops.so.1")
+        library = self.library_at("src", "build", "default", "lib", "libzebprops.so.1")
+        self.assertEqual(self.load_from(package), (0, library))
+
+    def test_an_installed_prefix(self):
+        # cmake --install's layout, and pip's in a virtual environment.
+        for libdir, python in [("lib", "python3"), ("lib64", "python3.11")]:
+            with self.subTest(libdir=libdir):
+                kind = "dist-packages" if python == "python3" else "site-packages"
+                package = self.package_at(libdir, python, kind)
+                library = self.library_at(libdir, "libzebprops.so.1")
+                self.assertEqual(self.load_from(package), (0, library))
+
+    def test_a_copy_in_the_package(self):
+        package = self.package_at("anywhere")
+        library = self.library_at("anywhere", "zebprops", "libzebprops.so.1")
+        self.assertEqual(self.load_from(package), (0, library))
+
+    def test_a_file_that_does_not_load_is_passed_over(self):
+        package = self.package_at("src", "bindings", "python")
+        bad = self.library_at("src", "bindings", "python", "zebprops", "libzebprops.so.1",
+                              content="not a library")
+        library = self.library_at("src", "build", "x", "lib", "libzebprops.so.1")
+        self.assertEqual(self.load_from(package), (0, library))
+        os.remove(library)
+        status, message = self.load_from(package)
+        self.assertEqual(status, 3)
+        self.assertIn(bad + " (", message)
+
+    def test_nothing_found_names_every_place(self):
+        package = self.package_at("src", "bindings", "python")
+        status, message = self.load_from(package)
+        self.assertEqual(status, 3)
+        self.assertIn("cannot find the zebprops library", message)
+        for place in [os.path.join(package, "zebprops", "libzebprops.so.1"),
+                      os.path.join(self.tmp, "src", "build", "default", "lib",
+                                   "libzebprops.so.1"),
+                      os.path.join(self.tmp, "src", "build", "*", "lib", "libzebprops.so.1")]:
+            self.assertIn(place, message)
+        self.assertIn("$ZEBPROPS_LIBRARY", message)
+
+
+class StandardLibraryOnly(unittest.TestCase):
+    """Run without site-packages (python -S), where numpy and matplotlib are
+    not importable, as on a bare Python."""
+
+    def run_bare(self, *args):
+        return subprocess.run([sys.executable, "-S", *args], capture_output=True, text=True,
+                              env=os.environ.copy(), timeout=60)
+
+    def test_the_package_needs_neither_numpy_nor_matplotlib(self):
+        script = ("import sys, zebprops\n"
+                  "lib = zebprops.load()\n"
+                  "x = [0.1, 0.2, 0.3, 0.4]\n"
+                  "print(lib.average_molecular_weight(x), lib.density(x),\n"
+                  "      lib.enthalpy([280.0, 300.0], x), lib.viscosity(300.0, x),\n"
+                  "      lib.molecular_weights())\n"
+                  "assert 'numpy' not in sys.modules and 'matplotlib' not in sys.modules\n")
+        done = self.run_bare("-c", script)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_plot_without_matplotlib_says_so_and_exits_2(self):
+        probe = self.run_bare("-c", "import matplotlib")
+        if probe.returncode == 0:
+            self.skipTest("matplotlib is importable even without site-packages")
+        with tempfile.TemporaryDirectory() as tmp:
+            output = os.path.join(tmp, "out.png")
+            done = self.run_bare("-m", "zebprops", "plot", "--property", "viscosity",
+                                 "--temperature", "250:450:5", "--composition", "1", "-o",
+                                 output)
+            self.assertEqual(done.returncode, 2, done.stderr)
+            self.assertIn("plot needs matplotlib", done.stderr)
+            self.assertEqual(done.stderr.count("\n"), 1, done.stderr)
+            self.assertFalse(os.path.exists(output))
+
+
+class PlotCommandErrors(unittest.TestCase):
+    def test_bad_arguments_exit_2_before_drawing(self):
+        good = ["--temperature", "250:450:5", "--composition", "1", "-o", "unused.png"]
+        cases = [
+            (["--property", "colour"] + good, "invalid choice: 'colour'"),
+            (["--property", "density", "--temperature", "450:250:5", "--composition", "1",
+              "-o", "x.png"], "never reaches 250 from 450"),
+            (["--property", "density", "--temperature", "250:450:0", "--composition", "1",
+              "-o", "x.png"], "the step is zero"),
+            (["--property", "density", "--temperature", "250:450", "--composition", "1",
+              "-o", "x.png"], "is not FROM:TO:STEP"),
+            (["--property", "density", "--temperature", "250:450:5", "--composition",
+              "1,2,3,4,5", "-o", "x.png"], "has 5 entries"),
+            (["--property", "density", "--temperature", "250:450:5", "--composition", "1,x",
+              "-o", "x.png"], "'x' is not a number"),
+            (["--property", "density", "--temperature", "250:450:5", "--composition", "1"],
+             "-o/--output"),
+        ]
+        for args, fragment in cases:
+            with self.subTest(args=args):
+                done = subprocess.run([sys.executable, "-m", "zebprops", "plot", *args],
+                                      capture_output=True, text=True, timeout=60)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertIn(fragment, done.stderr)
+
+
+class TemperatureRanges(unittest.TestCase):
+    def test_points_are_from_plus_i_times_step(self):
+        # A running sum would give 0.7999999999999999 as the ninth point and
+        # stop short of 1.
+        self.assertEqual(parse_range("0:1:0.1"), [i * 0.1 for i in range(11)])
+        self.assertEqual(parse_range("0:1:0.1")[-1], 1.0)
+        self.assertEqual(parse_range("250:452:5")[-1], 450.0)
+        self.assertEqual(parse_range("450:250:-50"), [450.0, 400.0, 350.0, 300.0, 250.0])
+        self.assertEqual(parse_range("300:300:-1"), [300.0])
+        self.assertEqual(len(parse_range("0:999999:1")), 1000000)
+
+    def test_bad_ranges(self):
+        for text, fragment in [("1:2", "not FROM:TO:STEP"), ("1:2:3:4", "not FROM:TO:STEP"),
+                               ("1:b:1", "'b' is not a number"),
+                               ("1:inf:1", "not a finite number"),
+                               ("1:2:0", "the step is zero"), ("1:2:-0", "the step is zero"),
+                               ("2:1:1", "never reaches"),
+                               ("0:1000000:1", "more than 1000000 points"),
+                               ("-1e308:1e308:1", "more than 1000000 points")]:
+            with self.subTest(text=text):
+                with self.assertRaisesRegex(ValueError, fragment):
+                    parse_range(text)
+
+    @unittest.skipUnless(os.environ.get("ZEBPROPS_TOOL"), "the host tool is not built")
+    def test_the_same_points_as_the_tool_sweeps(self):
+        for text in ["250:450:5", "0:1:0.1", "273.15:373.15:0.7", "400:-5:-13.3",
+                     "1e-5:3e-5:1e-6"]:
+            with self.subTest(text=text):
+                done = subprocess.run([os.environ["ZEBPROPS_TOOL"], "--library", LIBRARY,
+                                       "sweep", "--temperature", text, "--composition", "1",
+                                       "--format", "csv"],
+                                      capture_output=True, text=True, timeout=60)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                swept = [float(line.split(",")[0]) for line in done.stdout.splitlines()[1:]]
+                self.assertEqual([bits(t) for t in swept], [bits(t) for t in parse_range(text)])
+
+
+if __name__ == "__main__":
+    unittest.main()

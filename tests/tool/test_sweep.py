@@ -1,0 +1,170 @@
+"""zebprops sweep as a user meets it: every property over a temperature range
+in table, CSV and JSON, each value bit-identical to a direct call of the
+library, and one-line errors for bad ranges."""
+
+import csv
+import io
+import json
+import math
+import unittest
+
+from test_eval import LIBRARY, DirectCalls, run
+
+PROPERTIES = [("average_molecular_weight", "QV72NL_ZEBAVMOLW"), ("density", "QV72NL_ZEBDMASS"),
+              ("enthalpy", "QV72NL_ZEBENTH"), ("viscosity", "QV72NL_ZEBVISC")]
+HEADER = "temperature,average_molecular_weight,density,enthalpy,viscosity"
+
+
+def sweep(*args):
+    return run("--library", LIBRARY, "sweep", *args)
+
+
+def points(first, last, step):
+    """The rule the tool documents: FROM + i*STEP while within TO."""
+    out, i = [], 0
+    while (first + i * step <= last) if step > 0 else (first + i * step >= last):
+        out.append(first + i * step)
+        i += 1
+    return out
+
+
+class SweepCsv(unittest.TestCase):
+    direct = DirectCalls(LIBRARY)
+
+    def check_row(self, row, temperature, composition):
+        self.assertEqual(float(row["temperature"]).hex(), temperature.hex())
+        for key, name in PROPERTIES:
+            want = self.direct.single(name, temperature, composition)
+            got = float(row[key])  # "nan", "inf" and "-0" read back as such
+            if math.isnan(want):
+                self.assertTrue(math.isnan(got), key)
+            else:
+                self.assertEqual(got.hex(), want.hex(), key)
+
+    def test_one_composition_matches_the_library_value_for_value(self):
+        done = sweep("--temperature", "250:450:2.5", "--composition", "0.1,0.2,0.3,0.4",
+                     "--format", "csv")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.splitlines()[0], HEADER)
+        rows = list(csv.DictReader(io.StringIO(done.stdout)))
+        temperatures = points(250.0, 450.0, 2.5)
+        self.assertEqual(len(rows), len(temperatures))
+        self.assertEqual(temperatures[-1], 450.0)
+        for row, t in zip(rows, temperatures):
+            self.check_row(row, t, [0.1, 0.2, 0.3, 0.4])
+
+    def test_points_are_from_plus_i_times_step_not_a_running_sum(self):
+        done = sweep("--temperature", "0:1:0.1", "--composition", "1", "--format", "csv")
+        got = [float(line.split(",")[0]) for line in done.stdout.splitlines()[1:]]
+        self.assertEqual(got, [i * 0.1 for i in range(11)])  # a sum gives 0.7999999999999999
+        for text, last in [("250:452:5", 450.0), ("400:250:-30", 250.0), ("300:300:-1", 300.0),
+                           ("400:249:-30", 250.0)]:
+            with self.subTest(text=text):
+                done = sweep("--temperature", text, "--composition", "1", "--format", "csv")
+                self.assertEqual(float(done.stdout.splitlines()[-1].split(",")[0]), last)
+
+    def test_several_compositions_in_turn_with_a_composition_column(self):
+        compositions = [("0.25,.25,+0.25,2.5e-1", [0.25] * 4, "0.25,0.25,0.25,0.25"),
+                        ("1", [1.0], "1"), ("0,0", [0.0, 0.0], "0,0"),
+                        ("1e-300,3", [1e-300, 3.0], "1e-300,3")]
+        args = ["--temperature", "260:300:20", "--format", "csv"]
+        for given, _, _ in compositions:
+            args += ["--composition", given]
+        done = sweep(*args)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = done.stdout.splitlines()
+        self.assertEqual(lines[0], "composition," + HEADER)
+        self.assertTrue(lines[1].startswith('"0.25,0.25,0.25,0.25",260,'), lines[1])
+        rows = list(csv.DictReader(io.StringIO(done.stdout)))
+        expected = [(shown, x, t) for _, x, shown in compositions for t in (260.0, 280.0, 300.0)]
+        self.assertEqual(len(rows), len(expected))
+        for row, (shown, x, t) in zip(rows, expected):
+            with self.subTest(composition=shown, temperature=t):
+                self.assertEqual(row["composition"], shown)
+                self.check_row(row, t, x)
+
+
+class SweepJson(unittest.TestCase):
+    direct = DirectCalls(LIBRARY)
+
+    def test_an_array_of_states(self):
+        done = sweep("--temperature", "250:300:25", "--composition", "1,2",
+                     "--composition", "0,0,0,0", "--format", "json")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        # parse_int keeps "-0" a negative zero.
+        states = json.loads(done.stdout, parse_int=float)
+        self.assertEqual(len(states), 6)
+        for state, (x, t) in zip(states, [(x, t) for x in ([1.0, 2.0], [0.0] * 4)
+                                          for t in (250.0, 275.0, 300.0)]):
+            self.assertEqual(list(state), ["composition", "temperature",
+                                           "average_molecular_weight", "density", "enthalpy",
+                                           "viscosity"])
+            self.assertEqual(state["composition"], x)
+            self.assertEqual(state["temperature"], t)
+            for key, name in PROPERTIES:
+                want = self.direct.single(name, t, x)
+                if math.isnan(want):
+                    self.assertIsNone(state[key], key)  # JSON has no NaN
+                else:
+                    self.assertEqual(state[key].hex(), want.hex(), key)
+
+
+class SweepTable(unittest.TestCase):
+    def test_names_units_and_aligned_columns(self):
+        done = sweep("--temperature", "250:450:100", "--composition", "1",
+                     "--composition", "0,1")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = done.stdout.splitlines()
+        self.assertEqual(lines[0].split(), ["composition"] + HEADER.split(","))
+        self.assertEqual(lines[1].split(), ["-", "K", "kg/kmol", "kg/m³", "kJ/mol", "Pa·s"])
+        self.assertEqual(len(lines), 2 + 6)
+        self.assertEqual(lines[4].split()[:4], ["1", "450", "106.16799926757812", "867"])
+        # Every column starts at the same character on every line.
+        starts = None
+        for line in lines:
+            here = [i for i, c in enumerate(line) if c != " " and (i == 0 or line[i - 1] == " ")]
+            starts = starts or here
+            self.assertEqual(here, starts, line)
+
+
+class SweepErrors(unittest.TestCase):
+    def test_bad_input_is_one_line_and_status_2(self):
+        one = ["--composition", "1"]
+        cases = [
+            (["--temperature", "250:450"] + one, "'250:450' is not FROM:TO:STEP"),
+            (["--temperature", "250:450:5:1"] + one, "is not FROM:TO:STEP"),
+            (["--temperature", "250:450:0"] + one, "the step is zero"),
+            (["--temperature", "250:450:-0"] + one, "the step is zero"),
+            (["--temperature", "450:250:5"] + one, "a step of 5 never reaches 250 from 450"),
+            (["--temperature", "250:450:-5"] + one, "a step of -5 never reaches 450 from 250"),
+            (["--temperature", "0:1000000:1"] + one, "has more than 1000000 points"),
+            (["--temperature", "-1e308:1e308:1e-300"] + one, "has more than 1000000 points"),
+            (["--temperature", "250:4x0:5"] + one, "'4x0' is not a number"),
+            (["--temperature", "250:inf:5"] + one, "'inf' is not a finite number"),
+            (["--temperature", "nan:300:5"] + one, "'nan' is not a finite number"),
+            (["--temperature", "250:300:5", "--composition", "1", "--composition", "1,2,3,4,5"],
+             "5 entries"),
+            (["--temperature", "250:300:5"], "missing option --composition"),
+            (one, "missing option --temperature"),
+            (["--temperature", "1:2:1", "--temperature", "1:2:1"] + one,
+             "--temperature given more than once"),
+            (["--temperature", "250:300:5", "--format", "text"] + one, "unknown format 'text'"),
+            (["--temperature", "250:300:5", "--step", "5"] + one, "unknown option --step"),
+        ]
+        for args, fragment in cases:
+            with self.subTest(args=args):
+                done = sweep(*args)
+                self.assertEqual(done.returncode, 2, done.stdout + done.stderr)
+                self.assertEqual(done.stdout, "")
+                message = done.stderr.strip()
+                self.assertIn(fragment, message)
+                self.assertNotIn("\n", message)
+
+    def test_a_million_points_is_allowed(self):
+        done = sweep("--temperature", "0:999999:1", "--composition", "1", "--format", "csv")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.count("\n"), 1 + 1000000)
+
+
+if __name__ == "__main__":
+    unittest.main()
