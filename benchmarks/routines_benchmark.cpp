@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "../src/frame/math_baseline.h"
 #include "zebprops.h"
@@ -100,13 +102,21 @@ void molwts(benchmark::State& state) {
     }
 }
 
-BENCHMARK(floor_empty_call);
-BENCHMARK(floor_four_pow);
-BENCHMARK(avmolw)->Name("QV72NL_ZEBAVMOLW");
-BENCHMARK(molwts)->Name("QV72NL_ZEBMOLWTS");
-BENCHMARK(dmass)->Name("QV72NL_ZEBDMASS");
-BENCHMARK(enth)->Name("QV72NL_ZEBENTH");
-BENCHMARK(visc)->Name("QV72NL_ZEBVISC");
+// On a shared machine other work only ever adds time, so the fastest
+// repetition is the steadiest estimate of a call's own cost.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+#define ZEBPROPS_BENCHMARK(fn) BENCHMARK(fn)->ComputeStatistics("min", fastest)
+
+ZEBPROPS_BENCHMARK(floor_empty_call);
+ZEBPROPS_BENCHMARK(floor_four_pow);
+ZEBPROPS_BENCHMARK(avmolw)->Name("QV72NL_ZEBAVMOLW");
+ZEBPROPS_BENCHMARK(molwts)->Name("QV72NL_ZEBMOLWTS");
+ZEBPROPS_BENCHMARK(dmass)->Name("QV72NL_ZEBDMASS");
+ZEBPROPS_BENCHMARK(enth)->Name("QV72NL_ZEBENTH");
+ZEBPROPS_BENCHMARK(visc)->Name("QV72NL_ZEBVISC");
 
 }  // namespace
 
