@@ -16,17 +16,6 @@ constexpr double canary = -123456.75;
 constexpr std::int64_t int_min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t int_max = std::numeric_limits<std::int64_t>::max();
 
-zebprops_mixture_fn state_routine(routine r) {
-    const routines& lib = library();
-    switch (r) {
-        case routine::avmolw: return lib.avmolw;
-        case routine::dmass: return lib.dmass;
-        case routine::enth: return lib.enth;
-        case routine::visc: return lib.visc;
-    }
-    return nullptr;
-}
-
 // A host with its state at positions of its own choosing: the temperature at
 // 10, four composition entries at 12 to 15, element 11 never filled.
 struct scattered_host {
@@ -44,7 +33,7 @@ struct scattered_host {
 
     void call(routine r) {
         const std::int64_t* slot5 = (r == routine::avmolw) ? &positions[2] : positions;
-        state_routine(r)(work.data(), &ncomp, results.data(), nullptr, slot5,
+        mixture_routine(r)(work.data(), &ncomp, results.data(), nullptr, slot5,
                          &result_position, nullptr);
     }
 };
@@ -110,7 +99,7 @@ TEST(ArgumentConvention, CountOfZeroOrBelowReadsNoState) {
             double results[2] = {canary, canary};
             const std::int64_t at = 2;
             const std::int64_t* slot5 = (r == routine::avmolw) ? &positions[2] : positions;
-            state_routine(r)(nullptr, &n, results, nullptr, slot5, &at, nullptr);
+            mixture_routine(r)(nullptr, &n, results, nullptr, slot5, &at, nullptr);
             EXPECT_EQ(bits_of(results[1]), bits_of(0.0)) << name_of(r) << " count " << n;
             EXPECT_EQ(bits_of(results[0]), bits_of(canary)) << name_of(r);
         }
@@ -124,7 +113,7 @@ TEST(ArgumentConvention, CountAboveFourGivesNaNAndReadsNoState) {
             double results[2] = {canary, canary};
             const std::int64_t at = 1;
             const std::int64_t* slot5 = (r == routine::avmolw) ? &positions[2] : positions;
-            state_routine(r)(nullptr, &n, results, nullptr, slot5, &at, nullptr);
+            mixture_routine(r)(nullptr, &n, results, nullptr, slot5, &at, nullptr);
             EXPECT_TRUE(std::isnan(results[0])) << name_of(r) << " count " << n;
             EXPECT_EQ(bits_of(results[1]), bits_of(canary)) << name_of(r);
         }
@@ -136,14 +125,14 @@ TEST(ArgumentConvention, AliasedWorkAndResultsGiveTheSameValue) {
         // The result lands on the first composition entry.
         scattered_host host;
         host.result_position = host.positions[2];
-        state_routine(r)(host.work.data(), &host.ncomp, host.work.data(), nullptr,
+        mixture_routine(r)(host.work.data(), &host.ncomp, host.work.data(), nullptr,
                          (r == routine::avmolw) ? &host.positions[2] : host.positions,
                          &host.result_position, nullptr);
         EXPECT_TRUE(same_value(host.work[11], compact_value(r))) << name_of(r);
         // And on the temperature.
         scattered_host on_t;
         on_t.result_position = on_t.positions[0];
-        state_routine(r)(on_t.work.data(), &on_t.ncomp, on_t.work.data(), nullptr,
+        mixture_routine(r)(on_t.work.data(), &on_t.ncomp, on_t.work.data(), nullptr,
                          (r == routine::avmolw) ? &on_t.positions[2] : on_t.positions,
                          &on_t.result_position, nullptr);
         EXPECT_TRUE(same_value(on_t.work[9], compact_value(r))) << name_of(r);

@@ -29,17 +29,6 @@ const routine state_routines[] = {routine::avmolw, routine::dmass, routine::enth
                                   routine::visc};
 const flush edges[] = {flush::first_after_guard, flush::last_before_guard};
 
-zebprops_mixture_fn state_routine(routine r) {
-    const routines& lib = library();
-    switch (r) {
-        case routine::avmolw: return lib.avmolw;
-        case routine::dmass: return lib.dmass;
-        case routine::enth: return lib.enth;
-        case routine::visc: return lib.visc;
-    }
-    return nullptr;
-}
-
 bool reads_temperature(routine r) { return r == routine::enth || r == routine::visc; }
 
 // A position whose element lies on the guard page at the flush end of a
@@ -124,7 +113,7 @@ struct state_call {
                                                  : ", temperature last";
         const std::string call = describe_call(name_of(r), n, edge, layout);
         set_current_call(call.c_str());
-        state_routine(r)(work.data(), ncomp.data(), results.data(), no_access(),
+        mixture_routine(r)(work.data(), ncomp.data(), results.data(), no_access(),
                          r == routine::avmolw ? composition_position.data() : positions.data(),
                          result_position.data(), no_access());
         const double want = expected();
@@ -171,7 +160,7 @@ TEST_F(GuardPages, CountsOutsideOneToFourReadNothingOfWork) {
 
                 const std::string call = describe_call(name_of(r), n, edge, ", work inaccessible");
                 set_current_call(call.c_str());
-                state_routine(r)(work, ncomp.data(), results.data(), no_access(),
+                mixture_routine(r)(work, ncomp.data(), results.data(), no_access(),
                                  positions.data(), result_position.data(), no_access());
                 const double want = n <= 0 ? 0.0 : std::numeric_limits<double>::quiet_NaN();
                 expect_written(results, static_cast<std::size_t>(at - 1), 1, &want, call);
@@ -229,7 +218,7 @@ TEST_F(GuardPages, AliasedWorkAndResultsTouchOnlyTheState) {
 
             const std::string call = describe_call(name_of(r), 4, edge, ", results aliasing work");
             set_current_call(call.c_str());
-            state_routine(r)(work.data(), ncomp.data(), work.data(), no_access(),
+            mixture_routine(r)(work.data(), ncomp.data(), work.data(), no_access(),
                              r == routine::avmolw ? composition_position.data() : positions.data(),
                              result_position.data(), no_access());
             EXPECT_TRUE(same_value(work[1], zebprops_test::call(r, 4, temperature, state_x)))

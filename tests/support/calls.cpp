@@ -15,26 +15,25 @@ const char* name_of(routine r) {
     return "?";
 }
 
+zebprops_mixture_fn mixture_routine(routine r) {
+    const routines& lib = library();
+    switch (r) {
+        case routine::avmolw: return lib.avmolw;
+        case routine::dmass: return lib.dmass;
+        case routine::enth: return lib.enth;
+        case routine::visc: return lib.visc;
+    }
+    return nullptr;
+}
+
 double call(routine r, std::int64_t ncomp, double temperature, const composition& x) {
     const double work[6] = {temperature, 0.0, x[0], x[1], x[2], x[3]};
     const std::int64_t positions[3] = {1, 2, 3};
     const std::int64_t result_position = 1;
     double result[1] = {-1.0};
-    const routines& lib = library();
-    switch (r) {
-        case routine::avmolw:
-            lib.avmolw(work, &ncomp, result, nullptr, &positions[2], &result_position, nullptr);
-            break;
-        case routine::dmass:
-            lib.dmass(work, &ncomp, result, nullptr, positions, &result_position, nullptr);
-            break;
-        case routine::enth:
-            lib.enth(work, &ncomp, result, nullptr, positions, &result_position, nullptr);
-            break;
-        case routine::visc:
-            lib.visc(work, &ncomp, result, nullptr, positions, &result_position, nullptr);
-            break;
-    }
+    // Slot 5 of the average molecular weight is the composition position alone.
+    const std::int64_t* slot5 = (r == routine::avmolw) ? &positions[2] : positions;
+    mixture_routine(r)(work, &ncomp, result, nullptr, slot5, &result_position, nullptr);
     return result[0];
 }
 

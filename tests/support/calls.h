@@ -16,6 +16,9 @@ enum class routine { avmolw, dmass, enth, visc };
 
 const char* name_of(routine r);
 
+// The resolved pointer of a single-result routine.
+zebprops_mixture_fn mixture_routine(routine r);
+
 using composition = std::array<double, 4>;
 
 // Lays the state out as work = [T, second, x1..x4], positions (1, 2, 3), and
