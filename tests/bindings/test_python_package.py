@@ -111,7 +111,7 @@ class RefusedBeforeAnyCall(unittest.TestCase):
         for x in ([], (), [0.2] * 5, range(7)):
             for use in self.uses(x):
                 with self.subTest(x=x):
-                    with self.assertRaisesRegex(ValueError, "one to 4"):
+                    with self.assertRaisesRegex(ValueError, "give one to 4"):
                         use()
         self.assertEqual(self.cdll.calls, [])
 

@@ -35,8 +35,8 @@ def _composition(x):
                         f"not {type(x).__name__}")
     entries = list(x)
     if not 1 <= len(entries) <= MAX_COMPONENTS:
-        raise ValueError(f"composition has {len(entries)} entries; the mixture takes "
-                         f"one to {MAX_COMPONENTS}")
+        raise ValueError(f"composition has {len(entries)} entries; the mixture has "
+                         f"{MAX_COMPONENTS} components, so give one to {MAX_COMPONENTS}")
     return entries
 
 
