@@ -7,6 +7,8 @@ import re
 import subprocess
 import unittest
 
+from floating_point_code import check_sse2_without_fused_multiply_add
+
 LIBRARY = os.environ["ZEBPROPS_LIBRARY"]
 ROUTINES = ["QV72NL_ZEBAVMOLW", "QV72NL_ZEBDMASS", "QV72NL_ZEBENTH", "QV72NL_ZEBMOLWTS",
             "QV72NL_ZEBVISC"]
@@ -44,14 +46,7 @@ class LinuxLibrary(unittest.TestCase):
             self.assertLessEqual(parts, GLIBC_FLOOR, "GLIBC_" + version)
 
     def test_arithmetic_is_sse2_without_fused_multiply_add(self):
-        code = tool("objdump", "-d", "--no-show-raw-insn", LIBRARY)
-        instructions = re.findall(r"^\s+[0-9a-f]+:\s+(\S+)", code, re.MULTILINE)
-        x87 = [i for i in instructions if re.match(r"f(ld|st|add|sub|mul|div)", i)]
-        fused = [i for i in instructions if re.match(r"v?f(n)?m(add|sub)", i)]
-        self.assertEqual(x87, [])
-        self.assertEqual(fused, [])
-        self.assertIn("divsd", instructions)
-
+        check_sse2_without_fused_multiply_add(self, "objdump", LIBRARY)
 
 if __name__ == "__main__":
     unittest.main()

@@ -9,6 +9,8 @@ import re
 import subprocess
 import unittest
 
+from floating_point_code import check_sse2_without_fused_multiply_add
+
 DLL = os.environ["ZEBPROPS_DLL"]
 IMPORT_LIBRARY = os.environ["ZEBPROPS_IMPORT_LIBRARY"]
 OBJDUMP = os.environ["ZEBPROPS_OBJDUMP"]
@@ -115,14 +117,7 @@ class ImportLibrary(unittest.TestCase):
 
 class Instructions(unittest.TestCase):
     def test_arithmetic_is_sse2_without_fused_multiply_add(self):
-        code = tool(OBJDUMP, "-d", "--no-show-raw-insn", DLL)
-        instructions = re.findall(r"^\s+[0-9a-f]+:\s+(\S+)", code, re.M)
-        x87 = [i for i in instructions if re.match(r"f(ld|st|add|sub|mul|div|init|yl2x)", i)]
-        fused = [i for i in instructions if re.match(r"v?f(n)?m(add|sub)", i)]
-        self.assertEqual(x87, [])
-        self.assertEqual(fused, [])
-        self.assertIn("divsd", instructions)
-
+        check_sse2_without_fused_multiply_add(self, OBJDUMP, DLL)
 
 if __name__ == "__main__":
     unittest.main()
