@@ -4,16 +4,14 @@
 // viscosity cannot avoid. The floor binds pow to the same version the
 // library does, so both pay the same math-library entry.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "../src/frame/math_baseline.h"
+#include "support/host_library.h"
 #include "zebprops.h"
 
 namespace {
@@ -25,24 +23,6 @@ struct host_state {
     std::int64_t result_position = 1;
     double results[4] = {};
 };
-
-void* library() {
-    static void* handle = [] {
-        const char* path = std::getenv("ZEBPROPS_LIBRARY");
-        void* h = dlopen(path ? path : ZEBPROPS_BENCHMARK_LIBRARY, RTLD_NOW);
-        if (!h) {
-            std::fprintf(stderr, "cannot load the library: %s\n", dlerror());
-            std::exit(2);
-        }
-        return h;
-    }();
-    return handle;
-}
-
-template <class Fn>
-Fn routine(const char* name) {
-    return reinterpret_cast<Fn>(dlsym(library(), name));
-}
 
 extern "C" __attribute__((noinline)) void empty_routine(const double*, const std::int64_t*,
                                                          double*, const void*,
@@ -81,19 +61,19 @@ void floor_four_pow(benchmark::State& state) {
 }
 
 void avmolw(benchmark::State& state) {
-    run_mixture(state, routine<zebprops_mixture_fn>("QV72NL_ZEBAVMOLW"), true);
+    run_mixture(state, zebprops_test::library().avmolw, true);
 }
 void dmass(benchmark::State& state) {
-    run_mixture(state, routine<zebprops_mixture_fn>("QV72NL_ZEBDMASS"), false);
+    run_mixture(state, zebprops_test::library().dmass, false);
 }
 void enth(benchmark::State& state) {
-    run_mixture(state, routine<zebprops_mixture_fn>("QV72NL_ZEBENTH"), false);
+    run_mixture(state, zebprops_test::library().enth, false);
 }
 void visc(benchmark::State& state) {
-    run_mixture(state, routine<zebprops_mixture_fn>("QV72NL_ZEBVISC"), false);
+    run_mixture(state, zebprops_test::library().visc, false);
 }
 void molwts(benchmark::State& state) {
-    auto fn = routine<zebprops_molwts_fn>("QV72NL_ZEBMOLWTS");
+    auto fn = zebprops_test::library().molwts;
     host_state h;
     for (auto _ : state) {
         fn(nullptr, nullptr, h.results, &h.ncomp, nullptr, &h.result_position, nullptr);
