@@ -1,33 +1,89 @@
 #!/usr/bin/env bash
-# Builds and runs every test suite of the project, one CMake workflow each.
-# A suite whose tools are missing from this machine is reported as skipped
-# by name, never passed silently. Exits non-zero if any suite fails.
+# Installs what is missing (scripts/install-dependencies.sh), then builds and
+# runs every test suite of the project, one CMake workflow each. A suite
+# whose tools are still missing is reported as skipped by name, and the
+# tests CTest did not run are counted for each suite, so nothing passes
+# silently. Exits non-zero if any suite fails, is skipped, or leaves a test
+# unrun.
+#
+# usage: scripts/run-all-tests.sh [--no-install] [SUITE...]
+#   --no-install  do not call scripts/install-dependencies.sh first
+#   SUITE         run only these suites (default: all, in the order below)
 set -u
 cd "$(dirname "$0")/.."
 
+install=true
+chosen=()
+for arg in "$@"; do
+    case $arg in
+        --no-install) install=false ;;
+        -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -*) echo "run-all-tests.sh: unknown option '$arg'" >&2; exit 2 ;;
+        *) chosen+=("$arg") ;;
+    esac
+done
+
+if $install; then
+    bash scripts/install-dependencies.sh || exit 1
+fi
+
+logs=build/logs
+mkdir -p "$logs"
 passed=0
 failed=0
 skipped=()
 failures=()
+not_run=()
+
+wanted() {
+    [ ${#chosen[@]} -eq 0 ] && return 0
+    local name
+    for name in "${chosen[@]}"; do [ "$name" = "$1" ] && return 0; done
+    return 1
+}
+
+# CTest lists every test it did not run (disabled, skipped, or missing its
+# program) under this heading.
+count_not_run() {
+    awk '/^The following tests did not run:/ {on = 1; next}
+         on && /^[[:space:]]+[0-9]+ - / {n++; next}
+         {on = 0}
+         END {print n + 0}' "$1"
+}
 
 run_suite() {
     local name=$1
     shift
+    wanted "$name" || return 0
     echo "=== suite ${name}"
-    if "$@"; then
+    local log="$logs/${name}.log"
+    if "$@" 2>&1 | tee "$log"; [ "${PIPESTATUS[0]}" -eq 0 ]; then
         passed=$((passed + 1))
     else
         failed=$((failed + 1))
         failures+=("${name}")
     fi
+    local unrun
+    unrun=$(count_not_run "$log")
+    [ "$unrun" -gt 0 ] && not_run+=("${name}: ${unrun}")
 }
 
 skip_suite() {
+    wanted "$1" || return 0
     echo "=== suite $1 SKIPPED: $2"
     skipped+=("$1")
 }
 
+missing_commands() {
+    local command missing=()
+    for command in "$@"; do
+        command -v "$command" >/dev/null || missing+=("$command")
+    done
+    echo "${missing[*]}"
+}
+
 run_suite default cmake --workflow --preset default
+
 # The asan preset builds with clang and its shared sanitizer runtime.
 clang_asan_runtime=$(clang++ -print-file-name=libclang_rt.asan-x86_64.so 2>/dev/null || true)
 if [ -f "${clang_asan_runtime}" ]; then
@@ -38,13 +94,11 @@ fi
 run_suite tsan cmake --workflow --preset tsan
 
 # The Windows DLL, cross-built and tested under wine.
-windows_missing=()
-command -v x86_64-w64-mingw32-g++-posix >/dev/null || windows_missing+=(x86_64-w64-mingw32-g++-posix)
-command -v wine >/dev/null || windows_missing+=(wine)
-if [ ${#windows_missing[@]} -eq 0 ]; then
+missing=$(missing_commands x86_64-w64-mingw32-g++-posix wine)
+if [ -z "$missing" ]; then
     run_suite windows cmake --workflow --preset windows
 else
-    skip_suite windows "${windows_missing[*]} not installed (apt-get install g++-mingw-w64-x86-64-posix wine wine64)"
+    skip_suite windows "not installed: ${missing}"
 fi
 
 run_suite debug cmake --workflow --preset debug
@@ -68,5 +122,10 @@ fi
 echo
 [ ${#skipped[@]} -gt 0 ] && echo "skipped suites: ${skipped[*]}"
 [ ${#failures[@]} -gt 0 ] && echo "failed suites: ${failures[*]}"
+if [ ${#not_run[@]} -gt 0 ]; then
+    echo "tests not run: $(IFS=,; echo "${not_run[*]}" | sed 's/,/, /g')"
+else
+    echo "tests not run: none"
+fi
 echo "suites: ${passed} passed, ${failed} failed, ${#skipped[@]} skipped"
-[ "${failed}" -eq 0 ]
+[ "${failed}" -eq 0 ] && [ ${#skipped[@]} -eq 0 ] && [ ${#not_run[@]} -eq 0 ]

@@ -10,7 +10,7 @@ SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."
 
 class ReadmeExamples(unittest.TestCase):
     def test_every_example_shown_is_the_file(self):
-        with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
+        with open(os.path.join(SOURCE_DIR, "docs", "hosts.md"), encoding="utf-8") as f:
             readme = f.read()
         # A code block right after a paragraph ending in "`examples/...`:".
         shown = re.findall(r"`(examples/[^`]+)`:\n\n```[a-z]*\n(.*?)^```$", readme,
