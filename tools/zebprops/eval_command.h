@@ -1,9 +1,11 @@
 #pragma once
 
 #include "command_line.h"
-#include "library_loader.h"
+#include "host/routines.h"
 
 namespace zebprops_tool {
+
+using zebprops_host::routines;
 
 // zebprops eval --temperature K --composition x1,..,xn [--format text|json]
 // Returns the process exit status.

@@ -4,7 +4,7 @@
 
 #include "command_line.h"
 #include "eval_command.h"
-#include "library_loader.h"
+#include "library_search.h"
 #include "sweep_command.h"
 
 namespace {
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
 
     // Bad options are reported before anything is loaded.
     if (!(sweep ? check_sweep(line, error) : check_eval(line, error))) return fail(error);
-    const load_result loaded = load_library(line.library);
-    if (!loaded.ok) return fail(loaded.error);
+    const zebprops_host::loaded_library loaded = find_library(line.library);
+    if (!loaded) return fail(loaded.message);
     return sweep ? run_sweep(line, loaded.fns) : run_eval(line, loaded.fns, loaded.path);
 }

@@ -4,9 +4,11 @@
 
 #include <vector>
 
-#include "library_loader.h"
+#include "host/routines.h"
 
 namespace zebprops_tool {
+
+using zebprops_host::routines;
 
 struct state_properties {
     double average_molecular_weight;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "command_line.h"
-#include "library_loader.h"
+#include "host/routines.h"
 
 namespace zebprops_tool {
+
+using zebprops_host::routines;
 
 // zebprops sweep --temperature FROM:TO:STEP --composition x1,..,xn
 //                [--composition ...] [--format table|csv|json]
