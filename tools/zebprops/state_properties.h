@@ -8,8 +8,6 @@
 
 namespace zebprops_tool {
 
-using zebprops_host::routines;
-
 struct state_properties {
     double average_molecular_weight;
     std::vector<double> molecular_weights;  // one per composition entry
@@ -18,7 +16,7 @@ struct state_properties {
     double viscosity;
 };
 
-state_properties evaluate(const routines& lib, double temperature,
+state_properties evaluate(const zebprops_host::routines& lib, double temperature,
                           const std::vector<double>& composition);
 
 }  // namespace zebprops_tool
