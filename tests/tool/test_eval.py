@@ -1,50 +1,67 @@
-"""The host tool as a user meets it: eval's output in text and JSON, values
+"""The host tool as a user meets it: its command line (version, help,
+unknown options), eval's output as a table and as JSON with values
 bit-identical to direct calls of the library, and its errors."""
 
-import ctypes
 import json
 import os
+import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "bindings"))
+from direct_calls import DirectCalls  # noqa: E402
 
 TOOL = os.environ["ZEBPROPS_TOOL"]
 LIBRARY = os.environ["ZEBPROPS_LIBRARY"]
 
-c_double_p = ctypes.POINTER(ctypes.c_double)
-c_int64_p = ctypes.POINTER(ctypes.c_int64)
 
-
-class DirectCalls:
-    """The library called straight through ctypes, for comparison."""
-
-    def __init__(self, path):
-        self.lib = ctypes.CDLL(path)
-
-    def single(self, name, temperature, composition):
-        n = len(composition)
-        work = (ctypes.c_double * (2 + n))(temperature, 0.0, *composition)
-        result = (ctypes.c_double * 1)()
-        ncomp = ctypes.c_int64(n)
-        positions = (ctypes.c_int64 * 3)(1, 2, 3)
-        slot5 = ctypes.byref(positions, 16) if name == "QV72NL_ZEBAVMOLW" else positions
-        at = ctypes.c_int64(1)
-        getattr(self.lib, name)(work, ctypes.byref(ncomp), result, None, slot5,
-                                ctypes.byref(at), None)
-        return result[0]
-
-    def molecular_weights(self, n):
-        out = (ctypes.c_double * n)()
-        ncomp, at = ctypes.c_int64(n), ctypes.c_int64(1)
-        self.lib.QV72NL_ZEBMOLWTS(None, None, out, ctypes.byref(ncomp), None,
-                                  ctypes.byref(at), None)
-        return list(out)
+def project_version():
+    """The version the build was configured with, as the top-level CMake file gives it."""
+    with open(os.path.join(HERE, "..", "..", "CMakeLists.txt")) as cmake:
+        return re.search(r"project\(zebprops\s+VERSION\s+(\S+)", cmake.read()).group(1)
 
 
 def run(*args, env=None):
     return subprocess.run([TOOL, *args], capture_output=True, text=True, env=env,
                           timeout=60)
+
+
+EVAL_ONE = ["eval", "--temperature", "300", "--composition", "1"]
+
+
+class CommandLine(unittest.TestCase):
+    """What the tool answers before it loads anything."""
+
+    def answer(self, *args):
+        done = run(*args)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr, "")
+        return done.stdout
+
+    def test_version(self):
+        for args in [["--version"], ["--library", "/nonexistent", "--version"],
+                     EVAL_ONE + ["--version"]]:
+            with self.subTest(args=args):
+                self.assertEqual(self.answer(*args), f"zebprops {project_version()}\n")
+
+    def test_help_is_the_usage_on_stdout(self):
+        for args in [["--help"], ["-h"], ["help"], ["eval", "--help"], ["sweep", "-h"],
+                     # Help answers whatever else is wrong on the line.
+                     ["--library", "/nonexistent", "eval", "--temperature", "x", "--help"]]:
+            with self.subTest(args=args):
+                usage = self.answer(*args)
+                self.assertTrue(usage.startswith("usage: zebprops "), usage)
+                for names in ["eval", "sweep", "--library PATH", "--format table|json",
+                              "--format table|csv|json", "--version", "--help | -h | help"]:
+                    self.assertIn(names, usage)
+
+    def test_help_and_version_are_the_same_from_either_spelling(self):
+        self.assertEqual(self.answer("--help"), self.answer("help"))
+        self.assertEqual(self.answer("--help"), self.answer("-h"))
 
 
 class EvalJson(unittest.TestCase):
@@ -109,7 +126,17 @@ class EvalJson(unittest.TestCase):
                          106.16799926757812)
 
 
-class EvalText(unittest.TestCase):
+class EvalTable(unittest.TestCase):
+    def test_table_is_the_default_and_text_its_other_name(self):
+        args = ["--library", LIBRARY] + EVAL_ONE
+        default = run(*args)
+        self.assertEqual(default.returncode, 0, default.stderr)
+        for name in ["table", "text"]:
+            with self.subTest(format=name):
+                done = run(*args, "--format", name)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stdout, default.stdout)
+
     def test_aligned_table_with_units(self):
         done = run("--library", LIBRARY, "eval", "--temperature", "300",
                    "--composition", "0,1,0,0")
@@ -156,14 +183,39 @@ class Errors(unittest.TestCase):
              "temperature '30O' is not a number"),
             (["--library", LIBRARY, "eval", "--composition", "1"], "missing option --temperature"),
             (good, "missing option --composition"),
-            (good + ["--composition", "1", "--format", "xml"], "unknown format 'xml'"),
+            (good + ["--composition", "1", "--format", "xml"],
+             "unknown format 'xml' (table or json)"),
+            (good + ["--composition", "1", "--format", "csv"], "unknown format 'csv'"),
+            (good + ["--composition", "1", "--composition", "1"],
+             "--composition given more than once"),
             (good + ["--composition", "1", "--pressure", "1"], "unknown option --pressure"),
             (good + ["--composition"], "--composition needs a value"),
             (["--library", LIBRARY, "frobnicate"], "unknown command 'frobnicate'"),
+            (EVAL_ONE + ["extra"], "unexpected argument 'extra'"),
+            (["--library", LIBRARY, "--library", LIBRARY] + EVAL_ONE,
+             "--library given more than once"),
         ]
         for args, fragment in cases:
             with self.subTest(args=args):
                 self.check_error(args, fragment)
+
+    def test_unknown_options_are_named_as_unknown(self):
+        # Last on the line, an unknown option is still unknown, not short of a value.
+        cases = [
+            (["--foo"], "unknown option --foo"),
+            (["--foo=1"], "unknown option --foo"),
+            (EVAL_ONE + ["--foo"], "unknown option --foo"),
+            (["-x"], "unknown option -x"),
+            (["sweep", "-v"], "unknown option -v"),
+            (["--version=1"], "option --version takes no value"),
+            (["--help=yes"], "option --help takes no value"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                done = run(*args)
+                self.assertEqual(done.returncode, 2, done.stdout + done.stderr)
+                self.assertEqual(done.stdout, "")
+                self.assertEqual(done.stderr, f"zebprops: {message}\n")
 
     def test_library_that_cannot_be_loaded(self):
         self.check_error(["--library", "/nonexistent/libzebprops.so.1", "eval",
@@ -176,15 +228,30 @@ class Errors(unittest.TestCase):
         self.check_error(["--library", libm, "eval", "--temperature", "300",
                           "--composition", "1"], "lacks routine QV72NL_ZEBAVMOLW")
 
-    def test_no_library_beside_a_copied_tool(self):
+    def test_no_library_beside_a_copied_tool_names_each_place_once(self):
+        # bin/ in a prefix of its own: the places searched are bin/ and the
+        # library directory beside it, which under the default layout is
+        # both bin/../lib and bin/<relative libdir>.
         with tempfile.TemporaryDirectory() as tmp:
-            lone = os.path.join(tmp, "zebprops")
+            prefix = os.path.realpath(tmp)
+            os.mkdir(os.path.join(prefix, "bin"))
+            lone = os.path.join(prefix, "bin", "zebprops")
             shutil.copy(TOOL, lone)
-            done = subprocess.run([lone, "eval", "--temperature", "300", "--composition", "1"],
-                                  capture_output=True, text=True, timeout=60)
-            self.assertEqual(done.returncode, 2)
-            self.assertIn("cannot find the zebprops library", done.stderr)
-            self.assertIn("--library", done.stderr)
+            done = subprocess.run([lone, *EVAL_ONE], capture_output=True, text=True,
+                                  timeout=60)
+        self.assertEqual(done.returncode, 2)
+        self.assertEqual(done.stdout, "")
+        found = re.fullmatch(r"zebprops: cannot find the zebprops library \(tried (.*)\); "
+                             r"give its path with --library\n", done.stderr)
+        self.assertIsNotNone(found, done.stderr)
+        places = found.group(1).split(", ")
+        self.assertEqual(len(places), len(set(places)), places)
+        for place in places:
+            self.assertEqual(os.path.normpath(place), place)
+            self.assertTrue(place.startswith(prefix + os.sep), place)
+            self.assertEqual(os.path.basename(place), "libzebprops.so.1")
+        self.assertEqual(places[0], os.path.join(prefix, "bin", "libzebprops.so.1"))
+        self.assertIn(os.path.join(prefix, "lib", "libzebprops.so.1"), places)
 
     def test_no_command_prints_usage(self):
         done = run()

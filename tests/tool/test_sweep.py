@@ -110,6 +110,14 @@ class SweepJson(unittest.TestCase):
 
 
 class SweepTable(unittest.TestCase):
+    def test_table_is_the_default(self):
+        args = ["--temperature", "250:450:100", "--composition", "1", "--composition", "0,1"]
+        default = sweep(*args)
+        self.assertEqual(default.returncode, 0, default.stderr)
+        done = sweep(*args, "--format", "table")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout, default.stdout)
+
     def test_names_units_and_aligned_columns(self):
         done = sweep("--temperature", "250:450:100", "--composition", "1",
                      "--composition", "0,1")
@@ -148,7 +156,8 @@ class SweepErrors(unittest.TestCase):
             (one, "missing option --temperature"),
             (["--temperature", "1:2:1", "--temperature", "1:2:1"] + one,
              "--temperature given more than once"),
-            (["--temperature", "250:300:5", "--format", "text"] + one, "unknown format 'text'"),
+            (["--temperature", "250:300:5", "--format", "text"] + one,
+             "unknown format 'text' (table, csv or json)"),
             (["--temperature", "250:300:5", "--step", "5"] + one, "unknown option --step"),
         ]
         for args, fragment in cases:

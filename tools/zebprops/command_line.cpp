@@ -1,57 +1,39 @@
 #include "command_line.h"
 
-#include <algorithm>
 #include <charconv>
+#include <optional>
+#include <utility>
+
+#include "temperature_range.h"
 
 namespace zebprops_tool {
+namespace {
 
-bool parse_command_line(int argc, char** argv, command_line& out, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            out.help = true;
-            continue;
-        }
-        if (arg.rfind("--", 0) != 0) {
-            if (!out.command.empty()) {
-                error = "unexpected argument '" + arg + "'";
-                return false;
-            }
-            out.command = arg;
-            continue;
-        }
-        std::string name = arg.substr(2), value;
-        const auto equals = name.find('=');
-        if (equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        } else if (i + 1 < argc) {
-            value = argv[++i];
-        } else {
-            error = "option --" + name + " needs a value";
-            return false;
-        }
-        if (name == "library") {
-            out.library = value;
-        } else {
-            out.options.emplace_back(name, value);
-        }
+struct option_spec {
+    const char* name;
+    bool takes_value;
+};
+
+// Every option the tool knows; eval and sweep take the same ones.
+constexpr option_spec known_options[] = {
+    {"library", true}, {"temperature", true}, {"composition", true},
+    {"format", true},  {"help", false},       {"version", false},
+};
+
+const option_spec* find_option(const std::string& name) {
+    for (const option_spec& spec : known_options) {
+        if (name == spec.name) return &spec;
     }
-    return true;
+    return nullptr;
 }
 
-bool check_options(const command_line& line, const std::vector<std::string>& allowed,
-                   std::string& error) {
-    for (const auto& [name, value] : line.options) {
-        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
-            error = "unknown option --" + name + " for '" + line.command + "'";
-            return false;
-        }
-    }
-    return true;
-}
+// The command line split into its words, before any value is interpreted.
+struct words {
+    std::string command;
+    std::vector<std::pair<std::string, std::string>> options;  // in the order given
+};
 
-std::vector<std::string> values_of(const command_line& line, const std::string& name) {
+std::vector<std::string> values_of(const words& line, const std::string& name) {
     std::vector<std::string> values;
     for (const auto& [option, value] : line.options) {
         if (option == name) values.push_back(value);
@@ -59,7 +41,9 @@ std::vector<std::string> values_of(const command_line& line, const std::string& 
     return values;
 }
 
-std::optional<std::string> single_value(const command_line& line, const std::string& name,
+// The one value of an option that may be given at most once; `error` is set
+// when it was given more often.
+std::optional<std::string> single_value(const words& line, const std::string& name,
                                         std::string& error) {
     const std::vector<std::string> values = values_of(line, name);
     if (values.size() > 1) {
@@ -68,6 +52,164 @@ std::optional<std::string> single_value(const command_line& line, const std::str
     }
     if (values.empty()) return std::nullopt;
     return values.front();
+}
+
+struct shared_options {
+    std::optional<std::string> temperature, format;
+    std::vector<std::string> compositions;
+};
+
+// The options both commands share; `repeat_composition` for sweep only.
+bool read_options(const words& line, bool repeat_composition, shared_options& out,
+                  std::string& error) {
+    out.temperature = single_value(line, "temperature", error);
+    if (!error.empty()) return false;
+    if (repeat_composition) {
+        out.compositions = values_of(line, "composition");
+    } else if (const auto one = single_value(line, "composition", error)) {
+        out.compositions.push_back(*one);
+    }
+    if (!error.empty()) return false;
+    out.format = single_value(line, "format", error);
+    if (!error.empty()) return false;
+    if (!out.temperature) {
+        error = "missing option --temperature";
+        return false;
+    }
+    if (out.compositions.empty()) {
+        error = "missing option --composition";
+        return false;
+    }
+    return true;
+}
+
+bool parse_eval(const words& line, eval_request& out, std::string& error) {
+    shared_options given;
+    if (!read_options(line, false, given, error)) return false;
+    if (!parse_real(*given.temperature, out.temperature)) {
+        error = "temperature '" + *given.temperature + "' is not a number";
+        return false;
+    }
+    if (!parse_composition(given.compositions.front(), out.composition, error)) return false;
+    if (given.format) {
+        // "text" was eval's name for the table before sweep had one.
+        if (*given.format == "table" || *given.format == "text") {
+            out.format = output_format::table;
+        } else if (*given.format == "json") {
+            out.format = output_format::json;
+        } else {
+            error = "unknown format '" + *given.format + "' (table or json)";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool parse_sweep(const words& line, sweep_request& out, std::string& error) {
+    shared_options given;
+    if (!read_options(line, true, given, error)) return false;
+    if (!parse_temperature_range(*given.temperature, out.temperatures, error)) return false;
+    for (const std::string& text : given.compositions) {
+        std::vector<double> entries;
+        if (!parse_composition(text, entries, error)) return false;
+        out.compositions.push_back(std::move(entries));
+    }
+    if (given.format) {
+        if (*given.format == "table") {
+            out.format = output_format::table;
+        } else if (*given.format == "csv") {
+            out.format = output_format::csv;
+        } else if (*given.format == "json") {
+            out.format = output_format::json;
+        } else {
+            error = "unknown format '" + *given.format + "' (table, csv or json)";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parse_command_line(int argc, char** argv, request& out, std::string& error) {
+    out = request{};
+    words line;
+    bool library_given = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h") {
+            out.what = command::help;
+            return true;
+        }
+        if (arg.size() > 1 && arg[0] == '-' && arg.rfind("--", 0) != 0) {
+            error = "unknown option " + arg;
+            return false;
+        }
+        if (arg.rfind("--", 0) != 0) {
+            if (!line.command.empty()) {
+                error = "unexpected argument '" + arg + "'";
+                return false;
+            }
+            line.command = arg;
+            continue;
+        }
+        std::string name = arg.substr(2), value;
+        const auto equals = name.find('=');
+        const bool inline_value = equals != std::string::npos;
+        if (inline_value) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        const option_spec* spec = find_option(name);
+        if (spec == nullptr) {
+            error = "unknown option --" + name;
+            return false;
+        }
+        if (!spec->takes_value) {
+            if (inline_value) {
+                error = "option --" + name + " takes no value";
+                return false;
+            }
+            out.what = name == "help" ? command::help : command::version;
+            return true;
+        }
+        if (!inline_value) {
+            if (i + 1 == argc) {
+                error = "option --" + name + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (name == "library") {
+            if (library_given) {
+                error = "option --library given more than once";
+                return false;
+            }
+            library_given = true;
+            out.library = value;
+        } else {
+            line.options.emplace_back(name, value);
+        }
+    }
+
+    if (line.command.empty()) {
+        out.what = command::none;
+        return true;
+    }
+    if (line.command == "help") {
+        out.what = command::help;
+        return true;
+    }
+    if (line.command == "eval") {
+        out.what = command::eval;
+        return parse_eval(line, out.eval, error);
+    }
+    if (line.command == "sweep") {
+        out.what = command::sweep;
+        return parse_sweep(line, out.sweep, error);
+    }
+    error = "unknown command '" + line.command + "'";
+    return false;
 }
 
 bool parse_real(const std::string& text, double& value) {

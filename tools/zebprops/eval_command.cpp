@@ -1,5 +1,6 @@
 #include "eval_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,51 +10,6 @@
 
 namespace zebprops_tool {
 namespace {
-
-struct eval_request {
-    double temperature = 0;
-    std::vector<double> composition;
-    std::string format = "text";
-};
-
-bool parse_request(const command_line& line, eval_request& request, std::string& error) {
-    if (!check_options(line, {"temperature", "composition", "format"}, error)) return false;
-    const auto temperature = single_value(line, "temperature", error);
-    if (!error.empty()) return false;
-    const auto composition = single_value(line, "composition", error);
-    if (!error.empty()) return false;
-    const auto format = single_value(line, "format", error);
-    if (!error.empty()) return false;
-    if (!temperature) {
-        error = "missing option --temperature";
-        return false;
-    }
-    if (!composition) {
-        error = "missing option --composition";
-        return false;
-    }
-    if (!parse_real(*temperature, request.temperature)) {
-        error = "temperature '" + *temperature + "' is not a number";
-        return false;
-    }
-    if (!parse_composition(*composition, request.composition, error)) return false;
-    if (format) {
-        if (*format != "text" && *format != "json") {
-            error = "unknown format '" + *format + "' (text or json)";
-            return false;
-        }
-        request.format = *format;
-    }
-    return true;
-}
-
-std::string json_list(const std::vector<double>& values) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        text += (i ? ", " : "") + json_number(values[i]);
-    }
-    return text + "]";
-}
 
 void print_json(const eval_request& request, const state_properties& p) {
     std::printf(
@@ -69,7 +25,7 @@ struct row {
     std::string property, value, unit;
 };
 
-void print_text(const eval_request& request, const state_properties& p) {
+void print_table(const eval_request& request, const state_properties& p) {
     std::vector<row> rows = {{"property", "value", "unit"},
                              {"temperature", shortest(request.temperature), "K"}};
     for (std::size_t k = 0; k < request.composition.size(); ++k) {
@@ -98,25 +54,13 @@ void print_text(const eval_request& request, const state_properties& p) {
 
 }  // namespace
 
-bool check_eval(const command_line& line, std::string& error) {
-    eval_request request;
-    return parse_request(line, request, error);
-}
-
-int run_eval(const command_line& line, const routines& lib, const std::string&) {
-    eval_request request;
-    std::string error;
-    if (!parse_request(line, request, error)) {
-        std::fprintf(stderr, "zebprops: %s\n", error.c_str());
-        return 2;
-    }
+void run_eval(const eval_request& request, const zebprops_host::routines& lib) {
     const state_properties p = evaluate(lib, request.temperature, request.composition);
-    if (request.format == "json") {
+    if (request.format == output_format::json) {
         print_json(request, p);
     } else {
-        print_text(request, p);
+        print_table(request, p);
     }
-    return 0;
 }
 
 }  // namespace zebprops_tool

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "command_line.h"
-#include "library_loader.h"
+#include "host/routines.h"
+#include "request.h"
 
 namespace zebprops_tool {
 
-// zebprops eval --temperature K --composition x1,..,xn [--format text|json]
-// Returns the process exit status.
-int run_eval(const command_line& line, const routines& lib, const std::string& library_path);
-
-// Validates eval's options before any library is loaded; false with a
-// one-line message on error.
-bool check_eval(const command_line& line, std::string& error);
+// zebprops eval --temperature K --composition x1,..,xn [--format table|json]
+// Prints every property of the one state: an aligned table of property,
+// value and unit, or one JSON object.
+void run_eval(const eval_request& request, const zebprops_host::routines& lib);
 
 }  // namespace zebprops_tool

@@ -4,23 +4,30 @@
 
 #include "command_line.h"
 #include "eval_command.h"
-#include "library_loader.h"
+#include "library_search.h"
 #include "sweep_command.h"
 
 namespace {
 
 const char usage[] =
     "usage: zebprops [--library PATH] eval --temperature K --composition x1,..,xn\n"
-    "                                      [--format text|json]\n"
+    "                                      [--format table|json]\n"
     "       zebprops [--library PATH] sweep --temperature FROM:TO:STEP\n"
     "                                       --composition x1,..,xn [--composition ...]\n"
     "                                       [--format table|csv|json]\n"
+    "       zebprops --help | -h | help\n"
+    "       zebprops --version\n"
     "\n"
     "  eval   calls all five routines for one state and prints the results.\n"
     "         The composition has one to four entries, in any scale.\n"
+    "         --format table (the default; text is the same) or json.\n"
     "  sweep  every property at the temperatures FROM + i*STEP up to TO, for each\n"
-    "         composition in turn.\n"
-    "  --library PATH  the library to load (default: the one beside this program)\n";
+    "         composition in turn. --format table (the default), csv or json.\n"
+    "  --library PATH  the library to load (default: the one beside this program)\n"
+    "\n"
+    "An option's value follows it or an '=' (--format=json). Numbers print in the\n"
+    "shortest form that reads back to the same double. Errors are one line on\n"
+    "stderr with exit status 2.\n";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "zebprops: %s\n", message.c_str());
@@ -31,25 +38,30 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     using namespace zebprops_tool;
-    command_line line;
+    request line;
     std::string error;
+    // Everything on the command line is checked before anything is loaded.
     if (!parse_command_line(argc, argv, line, error)) return fail(error);
-    if (line.help) {
-        std::fputs(usage, stdout);
-        return 0;
+    switch (line.what) {
+        case command::none:
+            std::fputs(usage, stderr);
+            return 2;
+        case command::help:
+            std::fputs(usage, stdout);
+            return 0;
+        case command::version:
+            std::puts("zebprops " ZEBPROPS_VERSION);
+            return 0;
+        case command::eval:
+        case command::sweep:
+            break;
     }
-    if (line.command.empty()) {
-        std::fputs(usage, stderr);
-        return 2;
+    const zebprops_host::loaded_library loaded = find_library(line.library);
+    if (!loaded) return fail(loaded.message);
+    if (line.what == command::sweep) {
+        run_sweep(line.sweep, loaded.fns);
+    } else {
+        run_eval(line.eval, loaded.fns);
     }
-    const bool sweep = line.command == "sweep";
-    if (line.command != "eval" && !sweep) {
-        return fail("unknown command '" + line.command + "'");
-    }
-
-    // Bad options are reported before anything is loaded.
-    if (!(sweep ? check_sweep(line, error) : check_eval(line, error))) return fail(error);
-    const load_result loaded = load_library(line.library);
-    if (!loaded.ok) return fail(loaded.error);
-    return sweep ? run_sweep(line, loaded.fns) : run_eval(line, loaded.fns, loaded.path);
+    return 0;
 }

@@ -21,4 +21,13 @@ std::string json_number(double value) {
     return shortest(value);
 }
 
+std::string json_list(const std::vector<double>& values) {
+    std::string text = "[";
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (k) text += ", ";
+        text += json_number(values[k]);
+    }
+    return text + "]";
+}
+
 }  // namespace zebprops_tool

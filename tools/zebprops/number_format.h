@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zebprops_tool {
 
@@ -12,5 +13,8 @@ std::string shortest(double value);
 // As shortest(), but JSON has no non-finite numbers: those become null; a
 // negative zero is written "-0.0" so that readers keep its sign.
 std::string json_number(double value);
+
+// A JSON array of json_number()s: "[1, 0.5, null]".
+std::string json_list(const std::vector<double>& values);
 
 }  // namespace zebprops_tool

@@ -4,8 +4,9 @@
 
 namespace zebprops_tool {
 
-state_properties evaluate(const routines& lib, double temperature,
+state_properties evaluate(const zebprops_host::routines& lib, double temperature,
                           const std::vector<double>& composition) {
+    using zebprops_host::routine;
     // work = [temperature, second state value (unused), x1 .. xn]
     std::vector<double> work = {temperature, 0.0};
     work.insert(work.end(), composition.begin(), composition.end());
@@ -14,15 +15,15 @@ state_properties evaluate(const routines& lib, double temperature,
     const std::int64_t first = 1;
 
     state_properties p{};
-    double result[1];
-    lib.avmolw(work.data(), &ncomp, result, nullptr, &positions[2], &first, nullptr);
-    p.average_molecular_weight = result[0];
-    lib.dmass(work.data(), &ncomp, result, nullptr, positions, &first, nullptr);
-    p.density = result[0];
-    lib.enth(work.data(), &ncomp, result, nullptr, positions, &first, nullptr);
-    p.enthalpy = result[0];
-    lib.visc(work.data(), &ncomp, result, nullptr, positions, &first, nullptr);
-    p.viscosity = result[0];
+    const auto call = [&](routine r, double& result) {
+        zebprops_host::single_result(lib, r)(work.data(), &ncomp, &result, nullptr,
+                                             zebprops_host::slot5(r, positions), &first,
+                                             nullptr);
+    };
+    call(routine::avmolw, p.average_molecular_weight);
+    call(routine::dmass, p.density);
+    call(routine::enth, p.enthalpy);
+    call(routine::visc, p.viscosity);
     p.molecular_weights.assign(composition.size(), 0.0);
     if (ncomp > 0) {
         lib.molwts(nullptr, nullptr, p.molecular_weights.data(), &ncomp, nullptr, &first, nullptr);

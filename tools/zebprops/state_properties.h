@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "library_loader.h"
+#include "host/routines.h"
 
 namespace zebprops_tool {
 
@@ -16,7 +16,7 @@ struct state_properties {
     double viscosity;
 };
 
-state_properties evaluate(const routines& lib, double temperature,
+state_properties evaluate(const zebprops_host::routines& lib, double temperature,
                           const std::vector<double>& composition);
 
 }  // namespace zebprops_tool

@@ -7,47 +7,12 @@
 
 #include "number_format.h"
 #include "state_properties.h"
-#include "temperature_range.h"
 
 namespace zebprops_tool {
+
+using zebprops_host::routines;
+
 namespace {
-
-struct sweep_request {
-    std::vector<double> temperatures;
-    std::vector<std::vector<double>> compositions;
-    std::string format = "table";
-};
-
-bool parse_request(const command_line& line, sweep_request& request, std::string& error) {
-    if (!check_options(line, {"temperature", "composition", "format"}, error)) return false;
-    const auto temperature = single_value(line, "temperature", error);
-    if (!error.empty()) return false;
-    const auto format = single_value(line, "format", error);
-    if (!error.empty()) return false;
-    const std::vector<std::string> compositions = values_of(line, "composition");
-    if (!temperature) {
-        error = "missing option --temperature";
-        return false;
-    }
-    if (compositions.empty()) {
-        error = "missing option --composition";
-        return false;
-    }
-    if (!parse_temperature_range(*temperature, request.temperatures, error)) return false;
-    for (const std::string& text : compositions) {
-        std::vector<double> entries;
-        if (!parse_composition(text, entries, error)) return false;
-        request.compositions.push_back(entries);
-    }
-    if (format) {
-        if (*format != "table" && *format != "csv" && *format != "json") {
-            error = "unknown format '" + *format + "' (table, csv or json)";
-            return false;
-        }
-        request.format = *format;
-    }
-    return true;
-}
 
 // The composition as the library received it: its entries in shortest form.
 std::string composition_text(const std::vector<double>& entries) {
@@ -57,15 +22,6 @@ std::string composition_text(const std::vector<double>& entries) {
         text += shortest(entries[k]);
     }
     return text;
-}
-
-std::string json_list(const std::vector<double>& values) {
-    std::string text = "[";
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        if (k) text += ", ";
-        text += json_number(values[k]);
-    }
-    return text + "]";
 }
 
 // One printed row: [composition,] temperature, then the four properties.
@@ -186,26 +142,12 @@ void print_json(const sweep_request& request, const routines& lib) {
 
 }  // namespace
 
-bool check_sweep(const command_line& line, std::string& error) {
-    sweep_request request;
-    return parse_request(line, request, error);
-}
-
-int run_sweep(const command_line& line, const routines& lib) {
-    sweep_request request;
-    std::string error;
-    if (!parse_request(line, request, error)) {
-        std::fprintf(stderr, "zebprops: %s\n", error.c_str());
-        return 2;
+void run_sweep(const sweep_request& request, const routines& lib) {
+    switch (request.format) {
+        case output_format::csv: print_csv(request, lib); break;
+        case output_format::json: print_json(request, lib); break;
+        case output_format::table: print_table(request, lib); break;
     }
-    if (request.format == "csv") {
-        print_csv(request, lib);
-    } else if (request.format == "json") {
-        print_json(request, lib);
-    } else {
-        print_table(request, lib);
-    }
-    return 0;
 }
 
 }  // namespace zebprops_tool

@@ -1,0 +1,79 @@
+#include "library_search.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+
+namespace zebprops_tool {
+namespace {
+
+#if defined(_WIN32)
+constexpr const char* library_file = "zebprops.dll";
+
+std::string executable_path() {
+    char buffer[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    return (n > 0 && n < MAX_PATH) ? std::string(buffer, n) : std::string();
+}
+#else
+constexpr const char* library_file = "libzebprops.so.1";
+
+std::string executable_path() {
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
+    return (n > 0 && static_cast<std::size_t>(n) < sizeof buffer) ? std::string(buffer, n)
+                                                                   : std::string();
+}
+#endif
+
+}  // namespace
+
+std::vector<std::string> default_library_candidates() {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(executable_path()).parent_path();
+    if (dir.empty()) dir = ".";
+    const fs::path places[] = {
+        dir / library_file,
+#if !defined(_WIN32)
+        // A build tree and an installed prefix both keep the library in the
+        // library directory next to bin/; under the default libdir that is
+        // also ../lib, so the two can name one place.
+        dir / ZEBPROPS_RELATIVE_LIBDIR / library_file,
+        dir / ".." / "lib" / library_file,
+#endif
+    };
+    // The executable's own path has no symbolic links left, so resolving
+    // ".." by the text alone names the same file.
+    std::vector<std::string> candidates;
+    for (const fs::path& place : places) {
+        const std::string normal = place.lexically_normal().string();
+        if (std::find(candidates.begin(), candidates.end(), normal) == candidates.end()) {
+            candidates.push_back(normal);
+        }
+    }
+    return candidates;
+}
+
+zebprops_host::loaded_library find_library(const std::string& path) {
+    using zebprops_host::load_error;
+    if (!path.empty()) return zebprops_host::load_library(path);
+    std::string tried;
+    for (const std::string& candidate : default_library_candidates()) {
+        zebprops_host::loaded_library library = zebprops_host::load_library(candidate);
+        if (library.error != load_error::cannot_open) return library;
+        tried += (tried.empty() ? "" : ", ") + candidate;
+    }
+    zebprops_host::loaded_library none;
+    none.error = load_error::cannot_open;
+    none.message = "cannot find the zebprops library (tried " + tried +
+                   "); give its path with --library";
+    return none;
+}
+
+}  // namespace zebprops_tool
