@@ -12,10 +12,10 @@
 #include <cstdint>
 
 #include "checks.h"
+#include "doubling.h"
 #include "fuzz_case.h"
 #include "host_call.h"
-#include "reference.h"
-#include "support/host_library.h"
+#include "support/library_under_test.h"
 
 namespace zebprops_fuzz {
 namespace {

@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "support/calls.h"
+#include "support/figures.h"
 
 namespace zebprops_test {
 namespace {
 
-constexpr double canary = -123456.75;
+using zebprops_host::exported_name;
+using zebprops_host::single_result_routines;
+using zebprops_host::slot5;
+
 constexpr std::int64_t int_min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t int_max = std::numeric_limits<std::int64_t>::max();
 
@@ -61,10 +65,9 @@ void scattered_host::call(routine r, const shift& by) {
     const std::int64_t shifted[3] = {positions[0] + by.work, positions[1] + by.work,
                                      positions[2] + by.work};
     const std::int64_t shifted_result = result_position + by.results;
-    const std::int64_t* slot5 = (r == routine::avmolw) ? &shifted[2] : shifted;
-    mixture_routine(r)(base_shifted(work.data(), by.work), &ncomp,
-                       base_shifted(results.data(), by.results), nullptr, slot5,
-                       &shifted_result, nullptr);
+    single_result(r)(base_shifted(work.data(), by.work), &ncomp,
+                     base_shifted(results.data(), by.results), nullptr, slot5(r, shifted),
+                     &shifted_result, nullptr);
 }
 
 void scattered_host::call(routine r) { call(r, {"none"}); }
@@ -83,8 +86,14 @@ const shift shifts[] = {
     {"state below -2^31, result below -2^32", -two_to(31) - 3, -two_to(32) - 7},
 };
 
-const routine all_routines[] = {routine::avmolw, routine::dmass, routine::enth,
-                                routine::visc};
+// Element by element as bits: the canary is a NaN.
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (bits_of(a[i]) != bits_of(b[i])) return false;
+    }
+    return true;
+}
 
 double compact_value(routine r) {
     return zebprops_test::call(r, 4, 310.0, {0.1, 0.2, 0.3, 0.4});
@@ -92,42 +101,42 @@ double compact_value(routine r) {
 
 TEST(ArgumentConvention, WritesOnlyTheNamedElementAndNeverWork) {
     for (const shift& by : shifts) {
-        for (routine r : all_routines) {
+        for (routine r : single_result_routines) {
             scattered_host host;
             const std::vector<double> work_before = host.work;
             host.call(r, by);
             EXPECT_TRUE(same_value(host.results[2], compact_value(r)))
-                << name_of(r) << ", shift " << by.what;
+                << exported_name(r) << ", shift " << by.what;
             for (std::size_t i = 0; i < host.results.size(); ++i) {
                 if (i != 2) {
                     EXPECT_EQ(bits_of(host.results[i]), bits_of(canary))
-                        << name_of(r) << ", shift " << by.what << ", element " << i + 1;
+                        << exported_name(r) << ", shift " << by.what << ", element " << i + 1;
                 }
             }
-            EXPECT_EQ(host.work, work_before) << name_of(r) << ", shift " << by.what;
+            EXPECT_TRUE(same_bits(host.work, work_before)) << exported_name(r) << ", shift " << by.what;
         }
     }
 }
 
 TEST(ArgumentConvention, ResultPositionOneIsTheFirstElement) {
-    for (routine r : all_routines) {
+    for (routine r : single_result_routines) {
         scattered_host host;
         host.result_position = 1;
         host.call(r);
-        EXPECT_TRUE(same_value(host.results[0], compact_value(r))) << name_of(r);
-        EXPECT_EQ(bits_of(host.results[1]), bits_of(canary)) << name_of(r);
+        EXPECT_TRUE(same_value(host.results[0], compact_value(r))) << exported_name(r);
+        EXPECT_EQ(bits_of(host.results[1]), bits_of(canary)) << exported_name(r);
     }
 }
 
 TEST(ArgumentConvention, UnreadPositionsMayHoldAnyInteger) {
-    for (routine r : all_routines) {
+    for (routine r : single_result_routines) {
         for (std::int64_t second : {std::int64_t{0}, std::int64_t{-7}, int_min, int_max}) {
             scattered_host host;
             host.positions[1] = second;
             if (r == routine::dmass) host.positions[0] = second;  // density reads no temperature
             host.call(r);
             EXPECT_TRUE(same_value(host.results[2], compact_value(r)))
-                << name_of(r) << " with unread position " << second;
+                << exported_name(r) << " with unread position " << second;
         }
     }
 }
@@ -142,28 +151,26 @@ TEST(ArgumentConvention, DensityIgnoresTheTemperatureValue) {
 TEST(ArgumentConvention, CountOfZeroOrBelowReadsNoState) {
     // work is null and every state position is nonsense: nothing may be read.
     const std::int64_t positions[3] = {int_min, int_max, int_min};
-    for (routine r : all_routines) {
+    for (routine r : single_result_routines) {
         for (std::int64_t n : {std::int64_t{0}, std::int64_t{-1}, int_min}) {
             double results[2] = {canary, canary};
             const std::int64_t at = 2;
-            const std::int64_t* slot5 = (r == routine::avmolw) ? &positions[2] : positions;
-            mixture_routine(r)(nullptr, &n, results, nullptr, slot5, &at, nullptr);
-            EXPECT_EQ(bits_of(results[1]), bits_of(0.0)) << name_of(r) << " count " << n;
-            EXPECT_EQ(bits_of(results[0]), bits_of(canary)) << name_of(r);
+            single_result(r)(nullptr, &n, results, nullptr, slot5(r, positions), &at, nullptr);
+            EXPECT_EQ(bits_of(results[1]), bits_of(0.0)) << exported_name(r) << " count " << n;
+            EXPECT_EQ(bits_of(results[0]), bits_of(canary)) << exported_name(r);
         }
     }
 }
 
 TEST(ArgumentConvention, CountAboveFourGivesNaNAndReadsNoState) {
     const std::int64_t positions[3] = {int_min, int_max, int_min};
-    for (routine r : all_routines) {
+    for (routine r : single_result_routines) {
         for (std::int64_t n : {std::int64_t{5}, int_max}) {
             double results[2] = {canary, canary};
             const std::int64_t at = 1;
-            const std::int64_t* slot5 = (r == routine::avmolw) ? &positions[2] : positions;
-            mixture_routine(r)(nullptr, &n, results, nullptr, slot5, &at, nullptr);
-            EXPECT_TRUE(std::isnan(results[0])) << name_of(r) << " count " << n;
-            EXPECT_EQ(bits_of(results[1]), bits_of(canary)) << name_of(r);
+            single_result(r)(nullptr, &n, results, nullptr, slot5(r, positions), &at, nullptr);
+            EXPECT_TRUE(is_quiet_nan(results[0])) << exported_name(r) << " count " << n;
+            EXPECT_EQ(bits_of(results[1]), bits_of(canary)) << exported_name(r);
         }
     }
 }
@@ -197,7 +204,7 @@ const aliased_state aliased_states[] = {
 // work changes.
 TEST(ArgumentConvention, AliasedWorkAndResultsGiveTheSameValue) {
     for (const aliased_state& s : aliased_states) {
-        for (routine r : all_routines) {
+        for (routine r : single_result_routines) {
             for (std::int64_t n = 1; n <= 4; ++n) {
                 composition x = s.x;
                 for (std::int64_t k = n; k < 4; ++k) x[k] = canary;
@@ -212,12 +219,10 @@ TEST(ArgumentConvention, AliasedWorkAndResultsGiveTheSameValue) {
                         target == 0 ? host.positions[0] : host.positions[2] + target - 1;
                     std::vector<double> want = host.work;
                     want[static_cast<std::size_t>(host.result_position - 1)] = separate;
-                    mixture_routine(r)(host.work.data(), &host.ncomp, host.work.data(), nullptr,
-                                       (r == routine::avmolw) ? &host.positions[2]
-                                                              : host.positions,
-                                       &host.result_position, nullptr);
+                    single_result(r)(host.work.data(), &host.ncomp, host.work.data(), nullptr,
+                                     slot5(r, host.positions), &host.result_position, nullptr);
                     const std::string where =
-                        std::string(name_of(r)) + ", " + s.what + ", count " +
+                        std::string(exported_name(r)) + ", " + s.what + ", count " +
                         std::to_string(n) + ", result on " +
                         (target == 0 ? std::string("the temperature")
                                      : "entry " + std::to_string(target));
@@ -248,8 +253,6 @@ struct molwts_case {
 };
 
 TEST(ArgumentConvention, MolecularWeightsWriteExactlyTheirCount) {
-    const double expected[4] = {106.16799926757812, 120.19499969482422, 106.16799926757812,
-                                106.16799926757812};
     const molwts_case cases[] = {{4, 4},
                                  {1, 1},
                                  {2, 2},
@@ -269,7 +272,7 @@ TEST(ArgumentConvention, MolecularWeightsWriteExactlyTheirCount) {
                          nullptr, &at, nullptr);
         for (std::int64_t i = 0; i < 8; ++i) {
             const bool named = i >= 1 && i < 1 + c.written;
-            const double want = named ? expected[i - 1] : canary;
+            const double want = named ? figures::molwt[i - 1] : canary;
             EXPECT_EQ(bits_of(results[i]), bits_of(want))
                 << "count " << c.ncomp << ", result position " << at << ", element " << i + 1;
         }
