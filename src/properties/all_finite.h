@@ -1,3 +1,9 @@
+// all_finite: whether n values are all finite (neither NaN nor infinite).
+//
+// The average molecular weight and the mass density consult it only after
+// their sum has come out non-finite, to tell finite entries in a scale too
+// large to sum (rescaled exactly and run again) from a NaN or infinite entry
+// (NaN, as the formula gives). The normal path never calls it.
 #pragma once
 
 #include <cmath>

@@ -1,5 +1,13 @@
-// Counts the formulas do not cover, settled the same way by every
+// settled_by_count: the counts no formula covers, settled alike by every
 // single-result kernel before it reads any real.
+//
+// Special cases
+//   n <= 0   0.0: an empty mixture. No temperature or composition entry is
+//            read, so their positions may be anything.
+//   n > 4    quiet NaN: outside the contract. The host sees at once that the
+//            mixture cannot answer, rather than a plausible number computed
+//            from a truncated composition. Nothing is read either.
+//   1 <= n <= 4   nothing is written; the kernel goes on.
 #pragma once
 
 #include <cstdint>
