@@ -8,13 +8,33 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "../src/frame/math_baseline.h"
-#include "support/host_library.h"
+#include "host/library_loader.h"
 #include "zebprops.h"
 
 namespace {
+
+using zebprops_host::routine;
+
+// The built library, or the one $ZEBPROPS_LIBRARY names.
+const zebprops_host::routines& library() {
+    static const zebprops_host::loaded_library loaded = [] {
+        const char* from_env = std::getenv("ZEBPROPS_LIBRARY");
+        auto library = zebprops_host::load_library((from_env && *from_env)
+                                                       ? from_env
+                                                       : ZEBPROPS_BENCHMARK_LIBRARY);
+        if (!library) {
+            std::fprintf(stderr, "zebprops benchmarks: %s\n", library.message.c_str());
+            std::exit(2);
+        }
+        return library;
+    }();
+    return loaded.fns;
+}
 
 struct host_state {
     double work[6] = {300.0, 0.0, 0.25, 0.25, 0.25, 0.25};
@@ -31,9 +51,9 @@ extern "C" __attribute__((noinline)) void empty_routine(const double*, const std
     asm volatile("");
 }
 
-void run_mixture(benchmark::State& state, zebprops_mixture_fn fn, bool single_position) {
+void run_mixture(benchmark::State& state, zebprops_mixture_fn fn, routine r) {
     host_state h;
-    const std::int64_t* slot5 = single_position ? &h.positions[2] : h.positions;
+    const std::int64_t* slot5 = zebprops_host::slot5(r, h.positions);
     benchmark::DoNotOptimize(fn);
     for (auto _ : state) {
         fn(h.work, &h.ncomp, h.results, nullptr, slot5, &h.result_position, nullptr);
@@ -44,7 +64,7 @@ void run_mixture(benchmark::State& state, zebprops_mixture_fn fn, bool single_po
 
 void floor_empty_call(benchmark::State& state) {
     zebprops_mixture_fn fn = empty_routine;
-    run_mixture(state, fn, false);
+    run_mixture(state, fn, routine::dmass);  // passed the three positions, as most routines are
 }
 
 void floor_four_pow(benchmark::State& state) {
@@ -60,20 +80,12 @@ void floor_four_pow(benchmark::State& state) {
     }
 }
 
-void avmolw(benchmark::State& state) {
-    run_mixture(state, zebprops_test::library().avmolw, true);
-}
-void dmass(benchmark::State& state) {
-    run_mixture(state, zebprops_test::library().dmass, false);
-}
-void enth(benchmark::State& state) {
-    run_mixture(state, zebprops_test::library().enth, false);
-}
-void visc(benchmark::State& state) {
-    run_mixture(state, zebprops_test::library().visc, false);
+template <routine r>
+void single_result(benchmark::State& state) {
+    run_mixture(state, zebprops_host::single_result(library(), r), r);
 }
 void molwts(benchmark::State& state) {
-    auto fn = zebprops_test::library().molwts;
+    auto fn = library().molwts;
     host_state h;
     for (auto _ : state) {
         fn(nullptr, nullptr, h.results, &h.ncomp, nullptr, &h.result_position, nullptr);
@@ -92,11 +104,15 @@ double fastest(const std::vector<double>& times) {
 
 ZEBPROPS_BENCHMARK(floor_empty_call);
 ZEBPROPS_BENCHMARK(floor_four_pow);
-ZEBPROPS_BENCHMARK(avmolw)->Name("QV72NL_ZEBAVMOLW");
-ZEBPROPS_BENCHMARK(molwts)->Name("QV72NL_ZEBMOLWTS");
-ZEBPROPS_BENCHMARK(dmass)->Name("QV72NL_ZEBDMASS");
-ZEBPROPS_BENCHMARK(enth)->Name("QV72NL_ZEBENTH");
-ZEBPROPS_BENCHMARK(visc)->Name("QV72NL_ZEBVISC");
+ZEBPROPS_BENCHMARK(single_result<routine::avmolw>)
+    ->Name(zebprops_host::exported_name(routine::avmolw));
+ZEBPROPS_BENCHMARK(molwts)->Name(zebprops_host::exported_name(routine::molwts));
+ZEBPROPS_BENCHMARK(single_result<routine::dmass>)
+    ->Name(zebprops_host::exported_name(routine::dmass));
+ZEBPROPS_BENCHMARK(single_result<routine::enth>)
+    ->Name(zebprops_host::exported_name(routine::enth));
+ZEBPROPS_BENCHMARK(single_result<routine::visc>)
+    ->Name(zebprops_host::exported_name(routine::visc));
 
 }  // namespace
 

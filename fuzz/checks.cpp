@@ -1,12 +1,11 @@
 #include "checks.h"
 
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <limits>
 
-#include "reference.h"
+#include "support/figures.h"
 
 namespace zebprops_fuzz {
 namespace {
@@ -19,16 +18,10 @@ void print_vector(const char* name, const std::vector<double>& v) {
 
 }  // namespace
 
-std::uint64_t bits_of(double v) {
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
 void fail(const host_call& call, const char* what, double got, double want) {
     std::fprintf(stderr, "\nzebprops fuzz check failed: %s\n", what);
     std::fprintf(stderr, "  %s ncomp=%lld positions=(%lld, %lld, %lld) result_position=%lld\n",
-                 name_of(call.which), static_cast<long long>(call.ncomp),
+                 zebprops_host::exported_name(call.which), static_cast<long long>(call.ncomp),
                  static_cast<long long>(call.positions[0]),
                  static_cast<long long>(call.positions[1]),
                  static_cast<long long>(call.positions[2]),
@@ -62,8 +55,8 @@ bool check_fixed_outcome(const host_call& after) {
         // molecular weights, nothing for a count of zero or below.
         for (std::int64_t k = 0; k < after.written; ++k) {
             const double got = after.results[static_cast<std::size_t>(after.result_position - 1 + k)];
-            check(bits_of(got) == bits_of(reference_molwt[k]), after,
-                  "molecular weight is not the table's value", got, reference_molwt[k]);
+            check(bits_of(got) == bits_of(zebprops_test::figures::molwt[k]), after,
+                  "molecular weight is not the table's value", got, zebprops_test::figures::molwt[k]);
         }
         return false;
     }
@@ -74,8 +67,7 @@ bool check_fixed_outcome(const host_call& after) {
         return false;
     }
     if (n > 4) {
-        const bool quiet_nan = std::isnan(got) && (bits_of(got) & 0x0008000000000000u) != 0;
-        check(quiet_nan, after, "a count above four must give a quiet NaN", got, std::numeric_limits<double>::quiet_NaN());
+        check(zebprops_test::is_quiet_nan(got), after, "a count above four must give a quiet NaN", got, std::numeric_limits<double>::quiet_NaN());
         return false;
     }
     return true;

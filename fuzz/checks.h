@@ -5,18 +5,17 @@
 #include <cstdint>
 
 #include "host_call.h"
+#include "support/bits.h"
 
 namespace zebprops_fuzz {
 
-std::uint64_t bits_of(double v);
-
-// Same bits, or both NaN. Relations between two calls compare NaN as a
-// class: which NaN comes out follows which operand was NaN first, and an
-// intermediate that overflows in one call only (inf - inf) makes a NaN of
-// its own where the other call carries an input's payload.
-inline bool same_value(double a, double b) {
-    return bits_of(a) == bits_of(b) || (a != a && b != b);
-}
+using zebprops_test::bits_of;
+using zebprops_test::canary;
+// Relations between two calls compare NaN as a class: which NaN comes out
+// follows which operand was NaN first, and an intermediate that overflows
+// in one call only (inf - inf) makes a NaN of its own where the other call
+// carries an input's payload.
+using zebprops_test::same_value;
 
 [[noreturn]] void fail(const host_call& call, const char* what, double got, double want);
 

@@ -1,6 +1,6 @@
 #include "fuzz_case.h"
 
-#include <cstring>
+#include "support/bits.h"
 
 namespace zebprops_fuzz {
 namespace {
@@ -17,33 +17,13 @@ struct byte_reader {
         return value;
     }
 
-    double real(std::size_t at) const {
-        const std::uint64_t bits = word(at);
-        double value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
+    double real(std::size_t at) const { return zebprops_test::from_bits(word(at)); }
 };
 
-constexpr std::uint64_t unread_filler_bits = 0x7ff0bad0bad0bad0;
-const double unread_filler = [] {
-    double value;
-    std::memcpy(&value, &unread_filler_bits, sizeof value);
-    return value;
-}();
+// A signalling NaN other than the canary.
+constexpr double unread_filler = zebprops_test::from_bits(0x7ff0bad0bad0bad0);
 
 }  // namespace
-
-const char* name_of(routine r) {
-    switch (r) {
-        case routine::avmolw: return "QV72NL_ZEBAVMOLW";
-        case routine::dmass: return "QV72NL_ZEBDMASS";
-        case routine::enth: return "QV72NL_ZEBENTH";
-        case routine::molwts: return "QV72NL_ZEBMOLWTS";
-        case routine::visc: return "QV72NL_ZEBVISC";
-    }
-    return "?";
-}
 
 fuzz_case decode(const std::uint8_t* data, std::size_t size) {
     const byte_reader in{data, size};

@@ -4,7 +4,7 @@
 // signalling), signed zeros, infinities and subnormals all turn up.
 //
 // Layout (missing bytes read as zero):
-//   0       routine (mod 5)
+//   0       routine (mod 5, in the order of the exported names)
 //   1       count, mod 9, minus 2: -2 .. 6
 //   2       composition position 1 .. 8
 //   3       temperature position 1 .. 12 (may overlap the composition)
@@ -22,11 +22,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/routines.h"
+
 namespace zebprops_fuzz {
 
-enum class routine : std::uint8_t { avmolw, dmass, enth, molwts, visc };
-
-const char* name_of(routine r);
+using zebprops_host::routine;
 
 struct fuzz_case {
     routine which = routine::avmolw;

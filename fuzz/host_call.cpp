@@ -1,19 +1,13 @@
 #include "host_call.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
-#include "support/host_library.h"
+#include "support/bits.h"
+#include "support/library_under_test.h"
 
 namespace zebprops_fuzz {
 namespace {
-
-double from_bits(std::uint64_t bits) {
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 // An address that is never mapped: any dereference of an unread slot faults.
 const void* const unread_slot = reinterpret_cast<const void*>(std::uintptr_t{0x10});
@@ -23,8 +17,6 @@ bool reads_state(const fuzz_case& c) {
 }
 
 }  // namespace
-
-const double canary = from_bits(0x7ff0c0ffee15dead);
 
 double host_call::temperature() const { return work[positions[0] - 1]; }
 
@@ -58,7 +50,7 @@ host_call lay_out(const fuzz_case& c) {
     if (call.written > 0) {
         call.result_position = c.result_position;
         call.results.assign(static_cast<std::size_t>(c.result_position + call.written - 1),
-                            canary);
+                            zebprops_test::canary);
     } else {
         call.result_position = c.unread_positions_raw ? ~raw : c.result_position;
     }
@@ -71,26 +63,19 @@ void invoke(routine which, std::int64_t ncomp, const double* work, double* resul
     const auto result_at = std::make_unique<std::int64_t[]>(1);
     count[0] = ncomp;
     result_at[0] = result_position;
-    const zebprops_test::routines& lib = zebprops_test::library();
 
     if (which == routine::molwts) {
-        lib.molwts(unread_slot, unread_slot, results, count.get(), unread_slot, result_at.get(),
-                   unread_slot);
+        zebprops_test::library().molwts(unread_slot, unread_slot, results, count.get(),
+                                        unread_slot, result_at.get(), unread_slot);
         return;
     }
-    if (which == routine::avmolw) {
-        // Slot 5 is one integer here, not a positions vector.
-        const auto composition_at = std::make_unique<std::int64_t[]>(1);
-        composition_at[0] = positions[2];
-        lib.avmolw(work, count.get(), results, unread_slot, composition_at.get(),
-                   result_at.get(), unread_slot);
-        return;
-    }
+    // For the average molecular weight slot 5 is the last of the three, so
+    // reading it as a positions vector runs past the allocation.
     const auto state_at = std::make_unique<std::int64_t[]>(3);
     std::copy(positions, positions + 3, state_at.get());
-    const zebprops_mixture_fn fn =
-        which == routine::dmass ? lib.dmass : which == routine::enth ? lib.enth : lib.visc;
-    fn(work, count.get(), results, unread_slot, state_at.get(), result_at.get(), unread_slot);
+    zebprops_test::single_result(which)(work, count.get(), results, unread_slot,
+                                        zebprops_host::slot5(which, state_at.get()),
+                                        result_at.get(), unread_slot);
 }
 
 }  // namespace zebprops_fuzz

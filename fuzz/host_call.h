@@ -15,7 +15,8 @@ struct host_call {
     std::int64_t ncomp = 0;
     // Exactly the elements the call reads; empty when it reads none.
     std::vector<double> work;
-    // Ends at the last element the call writes; canary everywhere before the call.
+    // Ends at the last element the call writes; the canary everywhere before
+    // the call.
     std::vector<double> results;
     std::int64_t positions[3] = {};
     std::int64_t result_position = 1;
@@ -26,10 +27,6 @@ struct host_call {
     double temperature() const;
     const double* composition() const;
 };
-
-// The bits every result element holds before a call: a signalling NaN, which
-// no arithmetic produces.
-extern const double canary;
 
 host_call lay_out(const fuzz_case& c);
 

@@ -12,10 +12,10 @@
 #include <cstdint>
 
 #include "checks.h"
+#include "doubling.h"
 #include "fuzz_case.h"
 #include "host_call.h"
-#include "reference.h"
-#include "support/host_library.h"
+#include "support/library_under_test.h"
 
 namespace zebprops_fuzz {
 namespace {
@@ -52,8 +52,8 @@ void check_aliased_call(const fuzz_case& c, const host_call& separate) {
 // at every scale the call may compute in: both scales of the comparison, and
 // below the smaller by the library's overflow rescale (at most 2^-9).
 bool scale_keeps_entries_normal(const double* x, std::int64_t n, int k) {
-    constexpr long double min_normal = DBL_MIN;
-    constexpr long double max_finite = DBL_MAX;
+    constexpr long double min_normal = static_cast<long double>(DBL_MIN);
+    constexpr long double max_finite = static_cast<long double>(DBL_MAX);
     const int lo = std::min(0, k) - 9;
     const int hi = std::max(0, k);
     for (std::int64_t j = 0; j < n; ++j) {

@@ -67,14 +67,13 @@ def seeds():
 
 
 def main():
-    root = pathlib.Path(__file__).resolve().parent / "corpus"
-    for target in ("reference", "invariants"):
-        folder = root / target
-        folder.mkdir(parents=True, exist_ok=True)
-        for old in folder.iterdir():
-            old.unlink()
-        for name, data in seeds():
-            (folder / name).write_bytes(data)
+    # One seed corpus: both targets decode the same input layout.
+    folder = pathlib.Path(__file__).resolve().parent / "corpus"
+    folder.mkdir(parents=True, exist_ok=True)
+    for old in folder.iterdir():
+        old.unlink()
+    for name, data in seeds():
+        (folder / name).write_bytes(data)
 
 
 if __name__ == "__main__":

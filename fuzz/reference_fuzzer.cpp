@@ -2,15 +2,15 @@
 // elements and gives what a plain long-double reference of its formula
 // gives, within the rounding an implementation is allowed.
 #include <cmath>
-#include <limits>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "checks.h"
 #include "fuzz_case.h"
 #include "host_call.h"
-#include "reference.h"
-#include "support/host_library.h"
+#include "support/library_under_test.h"
+#include "support/reference.h"
 
 namespace zebprops_fuzz {
 namespace {
@@ -35,7 +35,7 @@ void check_against_reference(const host_call& call) {
         return;
     }
 
-    const reference_value want = reference(call.which, t, x, n);
+    const zebprops_test::reference_value want = zebprops_test::reference(call.which, t, x, n);
     const double want_value = static_cast<double>(want.value);
     if (want.ill_conditioned) return;
     if (std::isnan(want.value)) {

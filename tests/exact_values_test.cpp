@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/calls.h"
+#include "support/figures.h"
 
 namespace zebprops_test {
 namespace {
@@ -16,16 +17,16 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double big = std::numeric_limits<double>::max();
 constexpr double tiny = std::numeric_limits<double>::denorm_min();
 
-// The molecular weights and densities as the host sees them.
-constexpr double m1 = 106.16799926757812;
-constexpr double m2 = 120.19499969482422;
+using figures::t_ref;
+
+constexpr double m1 = figures::molwt[0];
+constexpr double m2 = figures::molwt[1];
 constexpr double mean_m12 = (m1 + m2) / 2;
 // Mass-fraction mean of components 1 and 2 in equal moles.
-constexpr double rho_11 = (m1 / (m1 + m2)) * 867 + (m2 / (m1 + m2)) * 862;
-
-constexpr double t_ref = 273.1499938964844;
-constexpr double visc_t0_1 = 264.2200012207031;
-constexpr double visc_t0_2 = 276.2200012207031;
+constexpr double rho_11 =
+    (m1 / (m1 + m2)) * figures::density[0] + (m2 / (m1 + m2)) * figures::density[1];
+constexpr double visc_t0_1 = figures::visc_t0[0];
+constexpr double visc_t0_2 = figures::visc_t0[1];
 
 struct exact_case {
     const char* what;
@@ -37,7 +38,7 @@ struct exact_case {
 };
 
 std::ostream& operator<<(std::ostream& out, const exact_case& c) {
-    return out << name_of(c.r) << ": " << c.what;
+    return out << zebprops_host::exported_name(c.r) << ": " << c.what;
 }
 
 const std::vector<exact_case> exact_cases = {
@@ -67,11 +68,11 @@ const std::vector<exact_case> exact_cases = {
 
     // Mass density: mass-fraction-weighted mean of the component densities.
     {"no components", routine::dmass, 0, nan, {nan, nan, nan, nan}, 0.0},
-    {"pure component 2", routine::dmass, 4, 300, {0, 1, 0, 0}, 862},
-    {"pure component 2, other scale", routine::dmass, 4, 300, {0, 3, 0, 0}, 862},
-    {"pure component 1", routine::dmass, 4, 300, {1, 0, 0, 0}, 867},
-    {"pure component 3", routine::dmass, 4, 300, {0, 0, 2, 0}, 864},
-    {"pure component 4", routine::dmass, 4, 300, {0, 0, 0, 2}, 861},
+    {"pure component 2", routine::dmass, 4, 300, {0, 1, 0, 0}, figures::density[1]},
+    {"pure component 2, other scale", routine::dmass, 4, 300, {0, 3, 0, 0}, figures::density[1]},
+    {"pure component 1", routine::dmass, 4, 300, {1, 0, 0, 0}, figures::density[0]},
+    {"pure component 3", routine::dmass, 4, 300, {0, 0, 2, 0}, figures::density[2]},
+    {"pure component 4", routine::dmass, 4, 300, {0, 0, 0, 2}, figures::density[3]},
     {"equal moles of 1 and 2", routine::dmass, 4, 300, {1, 1, 0, 0}, rho_11},
     {"count 2 reads two entries", routine::dmass, 2, 300, {1, 1, nan, nan}, rho_11},
     {"temperature is not read", routine::dmass, 4, nan, {1, 1, 0, 0}, rho_11},
@@ -82,7 +83,7 @@ const std::vector<exact_case> exact_cases = {
     {"infinite entry", routine::dmass, 4, 300, {inf, 0, 0, 0}, nan},
     {"infinite entry among huge ones", routine::dmass, 4, 300, {1e307, -inf, 0, 0}, nan},
     // Finite entries whose masses overflow give what a smaller scale gives.
-    {"product overflows", routine::dmass, 4, 300, {1e307, 0, 0, 0}, 867},
+    {"product overflows", routine::dmass, 4, 300, {1e307, 0, 0, 0}, figures::density[0]},
     {"largest power-of-two entries", routine::dmass, 2, 300, {0x1p1023, 0x1p1023, 0, 0}, rho_11},
     {"count above four", routine::dmass, 5, 300, {1, 0, 0, 0}, nan},
 
@@ -128,9 +129,8 @@ TEST(ExactValues, MolecularWeightsAreTheOnesTheOtherRoutinesUse) {
     double out[4] = {};
     const std::int64_t n = 4, at = 1;
     library().molwts(nullptr, nullptr, out, &n, nullptr, &at, nullptr);
-    const double expected[4] = {m1, m2, m1, m1};
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(bits_of(out[k]), bits_of(expected[k])) << "component " << k + 1;
+        EXPECT_EQ(bits_of(out[k]), bits_of(figures::molwt[k])) << "component " << k + 1;
         composition pure{0, 0, 0, 0};
         pure[k] = 1;
         EXPECT_EQ(bits_of(call(routine::avmolw, 4, 300, pure)), bits_of(out[k]));
@@ -146,7 +146,8 @@ TEST(ExactValues, TemperatureNearestTo27315IsNotTheReference) {
 
 TEST(ExactValues, DensityIsNotTheVolumeAdditiveRule) {
     const double w1 = m1 / (m1 + m2), w2 = m2 / (m1 + m2);
-    EXPECT_GT(call(routine::dmass, 4, 300, {1, 1, 0, 0}), 1 / (w1 / 867 + w2 / 862));
+    EXPECT_GT(call(routine::dmass, 4, 300, {1, 1, 0, 0}),
+              1 / (w1 / figures::density[0] + w2 / figures::density[1]));
 }
 
 }  // namespace

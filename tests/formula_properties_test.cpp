@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "support/calls.h"
+#include "support/reference.h"
 
 namespace zebprops_test {
 namespace {
+
+using zebprops_host::exported_name;
+using zebprops_host::single_result_routines;
 
 const std::vector<composition> compositions = {
     {0.25, 0.25, 0.25, 0.25}, {0.1, 0.2, 0.3, 0.4}, {1, 0, 0, 0},       {0, 0, 0, 1},
@@ -31,7 +35,7 @@ TEST(FormulaProperties, NormalisingRoutinesIgnoreThePowerOfTwoScale) {
         for (double factor : {0x1p-40, 0.5, 2.0, 0x1p40}) {
             for (routine r : {routine::avmolw, routine::dmass}) {
                 EXPECT_TRUE(same_value(call(r, 4, 300, scaled(x, factor)), call(r, 4, 300, x)))
-                    << name_of(r) << " scaled by " << factor;
+                    << exported_name(r) << " scaled by " << factor;
             }
         }
     }
@@ -43,7 +47,7 @@ TEST(FormulaProperties, NormalisingRoutinesRescueOverflowingScales) {
     for (double factor : {0x1p1018, 0x1p1020, 0x1p1022}) {
         for (routine r : {routine::avmolw, routine::dmass}) {
             EXPECT_TRUE(same_value(call(r, 4, 300, scaled(x, factor)), call(r, 4, 300, x)))
-                << name_of(r) << " scaled by " << factor;
+                << exported_name(r) << " scaled by " << factor;
         }
     }
 }
@@ -53,7 +57,7 @@ TEST(FormulaProperties, DoublingTheEntriesDoublesEnthalpyAndViscosity) {
         for (double t : temperatures()) {
             for (routine r : {routine::enth, routine::visc}) {
                 EXPECT_TRUE(same_value(call(r, 4, t, scaled(x, 2.0)), 2.0 * call(r, 4, t, x)))
-                    << name_of(r) << " at " << t;
+                    << exported_name(r) << " at " << t;
             }
         }
     }
@@ -61,7 +65,7 @@ TEST(FormulaProperties, DoublingTheEntriesDoublesEnthalpyAndViscosity) {
 
 TEST(FormulaProperties, ACountBelowFourUsesTheFirstComponentsOnly) {
     const double nan = std::nan("");
-    for (routine r : {routine::avmolw, routine::dmass, routine::enth, routine::visc}) {
+    for (routine r : single_result_routines) {
         for (std::int64_t n = 1; n <= 3; ++n) {
             composition full = {0.3, 0.5, 0.2, 0.1};
             composition prefix = full;
@@ -72,7 +76,7 @@ TEST(FormulaProperties, ACountBelowFourUsesTheFirstComponentsOnly) {
             // With the rest zero a count of four gives the same value only for
             // the normalising routines; the others sum zero terms exactly too.
             EXPECT_TRUE(same_value(call(r, n, 320, prefix), call(r, 4, 320, full)))
-                << name_of(r) << " count " << n;
+                << exported_name(r) << " count " << n;
         }
     }
 }
@@ -89,60 +93,25 @@ TEST(FormulaProperties, ViscosityFallsAsTemperatureRises) {
     }
 }
 
-// Plain references in long double, written straight from the formulas. They
-// widen float figures and binary64 inputs on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdouble-promotion"
-constexpr long double molwt[4] = {106.168f, 120.195f, 106.168f, 106.168f};
-constexpr long double density[4] = {867, 862, 864, 861};
-constexpr long double cp[4][4] = {{-43.099f, 0.7071L, -0.000481L, 1.3e-07L},
-                                  {-39.364f, 0.7841L, -0.0005087L, 1.291e-07L},
-                                  {-29.165f, 0.6296L, -0.0003747L, 8.478e-08L},
-                                  {-25.091f, 0.6041L, -0.000373L, 6.82e-08L}};
-constexpr long double visc_b[4] = {472.82f, 517.17f, 453.42f, 475.16f};
-constexpr long double visc_t0[4] = {264.22f, 276.22f, 257.18f, 261.4f};
-
-long double reference(routine r, long double t, const composition& x) {
-    long double total = 0, mass = 0, result = 0;
-    for (int k = 0; k < 4; ++k) {
-        total += x[k];
-        mass += x[k] * molwt[k];
-    }
-    for (int k = 0; k < 4; ++k) {
-        switch (r) {
-            case routine::avmolw: result += x[k] / total * molwt[k]; break;
-            case routine::dmass: result += x[k] * molwt[k] / mass * density[k]; break;
-            case routine::enth:
-                result += x[k] * (t - 273.15f) * 0.001L *
-                          (cp[k][0] + cp[k][1] * t + cp[k][2] * t * t + cp[k][3] * t * t * t);
-                break;
-            case routine::visc:
-                result += x[k] * std::pow(10.0L, visc_b[k] * (1 / t - 1 / visc_t0[k])) * 0.001L;
-                break;
-        }
-    }
-    return result;
-}
-
+// Each value within the rounding its formula allows of a long-double
+// reference of it: a few units in the last place of the largest quantity
+// summed. None of these states leaves binary64's range.
 TEST(FormulaProperties, AgreesWithAPlainReference) {
     for (const composition& x : compositions) {
-        long double largest_entry = 0;
-        for (double v : x) largest_entry = std::max(largest_entry, std::fabs((long double)v));
         for (double t : temperatures()) {
-            for (routine r : {routine::avmolw, routine::dmass, routine::enth, routine::visc}) {
-                const long double want = reference(r, t, x);
-                // A few units in the last place of the largest term summed.
-                long double scale = std::fabs(want);
-                if (r == routine::enth) scale = largest_entry * 0.4L * 300;
-                if (r == routine::visc) scale = largest_entry * 0.01L;
-                if (r == routine::avmolw || r == routine::dmass) scale = 1000;
-                EXPECT_NEAR((long double)call(r, 4, t, x), want, scale * 4e-15L)
-                    << name_of(r) << " at " << t;
+            for (routine r : single_result_routines) {
+                const reference_value want = reference(r, t, x.data(), 4);
+                ASSERT_FALSE(want.ill_conditioned || want.may_overflow)
+                    << exported_name(r) << " at " << t;
+                const long double got = call(r, 4, t, x);
+                EXPECT_LE(std::fabs(got - want.value), 2 * want.error)
+                    << exported_name(r) << " at " << t << ": " << describe(call(r, 4, t, x))
+                    << ", reference " << static_cast<double>(want.value) << " within "
+                    << static_cast<double>(2 * want.error);
             }
         }
     }
 }
-#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace zebprops_test

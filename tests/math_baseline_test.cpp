@@ -10,6 +10,7 @@
 #include <random>
 
 #include "support/calls.h"
+#include "support/figures.h"
 
 namespace zebprops_test {
 namespace {
@@ -51,17 +52,17 @@ TEST(MathBaseline, BaselinePowGivesTheSameBitsAsTheCurrentOne) {
 TEST(MathBaseline, ViscosityIsExactlyWhatTheCurrentPowGives) {
     const pow_versions v = resolve_pow();
     if (v.current == nullptr) GTEST_SKIP() << "this glibc has no GLIBC_2.29 pow";
-    // The library's float figures, widened as it widens them.
-    const double b[4] = {static_cast<double>(472.82f), static_cast<double>(517.17f),
-                         static_cast<double>(453.42f), static_cast<double>(475.16f)};
-    const double t0[4] = {static_cast<double>(264.22f), static_cast<double>(276.22f),
-                          static_cast<double>(257.18f), static_cast<double>(261.4f)};
+    using figures::visc_b;
+    using figures::visc_t0;
     const composition x = {0.4, 0.3, 0.2, 0.1};
     for (double t = 2.0; t <= 2000.0; t += 0.75) {
         const double r = 1.0 / t;
         double s = 0;
-        for (int k = 0; k < 4; ++k) s += x[k] * v.current(10.0, (r - 1.0 / t0[k]) * b[k]);
-        ASSERT_EQ(bits_of(call(routine::visc, 4, t, x)), bits_of(s * 0.001)) << "at " << t;
+        for (int k = 0; k < 4; ++k) {
+            s += x[k] * v.current(figures::visc_base, (r - 1.0 / visc_t0[k]) * visc_b[k]);
+        }
+        ASSERT_EQ(bits_of(call(routine::visc, 4, t, x)), bits_of(s * figures::visc_scale))
+            << "at " << t;
     }
 }
 

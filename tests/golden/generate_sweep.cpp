@@ -1,29 +1,32 @@
 // Writes the golden sweep: the library's exact output bits over a fixed set
 // of states. Run it only to change the sweep or after a deliberate change of
-// results (README, "Fuzzing and bit-identity"); the tests never write it.
+// results (docs/testing.md, "Bit-identity"); the tests never write it.
 //
 //   zebprops_generate_sweep tests/golden/sweep.txt
 #include <cfloat>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
+#include "support/calls.h"
+#include "support/figures.h"
 #include "sweep_record.h"
 
 namespace zebprops_golden {
 namespace {
 
-using composition = std::array<double, 4>;
-
-// A single-precision figure widened, as the library holds its temperatures.
-constexpr double widened(float figure) { return static_cast<double>(figure); }
+using zebprops_test::composition;
+using zebprops_test::from_bits;
+using zebprops_test::figures::t_ref;
+using zebprops_test::figures::visc_t0;
 
 // Every value is a literal or a widened figure, so the sweep's inputs do not
 // depend on any math library. The widened ones are the components' viscosity
 // reference temperatures and the enthalpy's reference temperature.
 const std::vector<double> temperature_grid = {
     1,   1.25, 1.46, 1.5,  1.67,  1.7,  2,    3,    5,    10,   20,   50,   77.35,
-    100, 150,  200,  250,  widened(257.18f), widened(261.4f), widened(264.22f),
-    widened(273.15f), 273.15, widened(276.22f), 280, 298.15, 300, 325, 350, 373.15,
+    100, 150,  200,  250,  visc_t0[2], visc_t0[3], visc_t0[0],
+    t_ref, 273.15, visc_t0[1], 280, 298.15, 300, 325, 350, 373.15,
     400, 450,  500,  600,  750,   1000, 1250, 1500, 1750, 2000};
 
 const std::vector<composition> ordinary_compositions = {
@@ -61,11 +64,24 @@ const std::vector<composition> special_compositions = {
     {inf, 0.25, 0.25, 0.25},
     {0.25, 0.25, 0.25, -inf}};
 
+// Ordinary states off the grid, count 4: temperatures between its points,
+// and compositions of other shapes, for which the average molecular weight
+// and the density (which read no temperature) are recorded too.
+const std::vector<std::pair<double, composition>> off_grid_states = {
+    {240.5, {0.1, 0.2, 0.3, 0.4}},    {310.0, {0.4, 0.3, 0.2, 0.1}},
+    {333.3, {1, 0, 0, 0}},            {350.5, {0.1, 0.2, 0.3, 0.4}},
+    {373.15, {0, 2.5, 0, 7.5}},       {450.25, {12, 7, 5, 1}},
+    {520.0, {0.05, 0.05, 0.45, 0.45}}, {600.0, {0.001, 0.002, 0.003, 0.004}}};
+
+const std::vector<composition> off_grid_compositions = {
+    {0.4, 0.3, 0.2, 0.1}, {0, 2.5, 0, 7.5}, {12, 7, 5, 1}, {0.05, 0.05, 0.45, 0.45},
+    {0.001, 0.002, 0.003, 0.004}};
+
 class sweep_writer {
 public:
     explicit sweep_writer(std::FILE* out) : out_(out) {}
 
-    void add(sweep_routine r, std::int64_t n, double t, const composition& x) {
+    void add(routine r, std::int64_t n, double t, const composition& x) {
         sweep_record record{r, n, t, x, {}};
         replay(record);
         std::fprintf(out_, "%s\n", format_line(record).c_str());
@@ -80,7 +96,7 @@ private:
 };
 
 void write_sweep(sweep_writer& w) {
-    for (sweep_routine r : {sweep_routine::enth, sweep_routine::visc}) {
+    for (routine r : {routine::enth, routine::visc}) {
         for (double t : temperature_grid)
             for (const composition& x : ordinary_compositions)
                 for (std::int64_t n = 1; n <= 4; ++n) w.add(r, n, t, x);
@@ -95,15 +111,20 @@ void write_sweep(sweep_writer& w) {
             for (double t : {300.0, 1.2})
                 for (std::int64_t n = 1; n <= 4; ++n) w.add(r, n, t, x);
     }
-    for (sweep_routine r : {sweep_routine::avmolw, sweep_routine::dmass}) {
+    for (routine r : {routine::avmolw, routine::dmass}) {
         for (const auto* set : {&ordinary_compositions, &special_compositions})
             for (const composition& x : *set)
                 for (std::int64_t n = -1; n <= 5; ++n) w.add(r, n, 300.0, x);
     }
     // The density reads no temperature, whatever it holds.
     for (double t : {quiet_nan, inf})
-        for (std::size_t i = 0; i < 2; ++i) w.add(sweep_routine::dmass, 4, t, ordinary_compositions[i]);
-    for (std::int64_t n = -1; n <= 5; ++n) w.add(sweep_routine::molwts, n, 0, {});
+        for (std::size_t i = 0; i < 2; ++i) w.add(routine::dmass, 4, t, ordinary_compositions[i]);
+    for (std::int64_t n = -1; n <= 5; ++n) w.add(routine::molwts, n, 0, {});
+    // Added after the lines above, which stay as they were recorded.
+    for (routine r : {routine::enth, routine::visc})
+        for (const auto& [t, x] : off_grid_states) w.add(r, 4, t, x);
+    for (routine r : {routine::avmolw, routine::dmass})
+        for (const composition& x : off_grid_compositions) w.add(r, 4, 300.0, x);
 }
 
 }  // namespace

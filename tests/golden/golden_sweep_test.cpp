@@ -20,6 +20,8 @@
 namespace zebprops_golden {
 namespace {
 
+using zebprops_test::bits_of;
+
 struct golden_file {
     std::vector<sweep_record> records;
     std::vector<std::string> problems;
@@ -63,7 +65,7 @@ bool viscosity_within_tolerance(const sweep_record& want, double got) {
 
 bool matches(const sweep_record& want, const sweep_record& got) {
 #if defined(_WIN32)
-    if (want.which == sweep_routine::visc) return viscosity_within_tolerance(want, got.outputs[0]);
+    if (want.which == routine::visc) return viscosity_within_tolerance(want, got.outputs[0]);
 #endif
     for (std::size_t k = 0; k < want.outputs.size(); ++k) {
         if (bits_of(want.outputs[k]) != bits_of(got.outputs[k])) return false;
@@ -76,18 +78,17 @@ TEST(GoldenSweep, FileCoversTheSweep) {
     for (const std::string& problem : file.problems) ADD_FAILURE() << problem;
     EXPECT_GE(file.records.size(), 2000u);
 
-    std::set<std::pair<sweep_routine, std::int64_t>> counts;
+    std::set<std::pair<routine, std::int64_t>> counts;
     std::set<double> temperatures;  // of the physical range, 1 K to 2000 K
     for (const sweep_record& r : file.records) {
         counts.insert({r.which, r.ncomp});
         const bool uses_temperature =
-            r.which == sweep_routine::enth || r.which == sweep_routine::visc;
+            r.which == routine::enth || r.which == routine::visc;
         if (uses_temperature && r.temperature >= 1 && r.temperature <= 2000) {
             temperatures.insert(r.temperature);
         }
     }
-    for (sweep_routine r : {sweep_routine::avmolw, sweep_routine::dmass, sweep_routine::enth,
-                            sweep_routine::molwts, sweep_routine::visc}) {
+    for (routine r : zebprops_host::all_routines) {
         for (std::int64_t n = -1; n <= 5; ++n) {
             EXPECT_TRUE(counts.count({r, n})) << mnemonic(r) << " lacks count " << n;
         }

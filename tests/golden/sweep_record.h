@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "host/routines.h"
+
 namespace zebprops_golden {
 
-enum class sweep_routine { avmolw, dmass, enth, molwts, visc };
+using zebprops_host::routine;
 
 struct sweep_record {
-    sweep_routine which = sweep_routine::avmolw;
+    routine which = routine::avmolw;
     std::int64_t ncomp = 0;
     double temperature = 0;           // not written for the molecular weights
     std::array<double, 4> entries{};  // likewise
@@ -34,9 +36,7 @@ std::string format_line(const sweep_record& record);
 // a malformed one (malformed sets `malformed`).
 std::optional<sweep_record> parse_line(const std::string& line, bool& malformed);
 
-const char* mnemonic(sweep_routine r);
-
-double from_bits(std::uint64_t bits);
-std::uint64_t bits_of(double value);
+// The exported name without its prefix: "AVMOLW", "DMASS", ...
+const char* mnemonic(routine r);
 
 }  // namespace zebprops_golden

@@ -19,7 +19,6 @@ constexpr std::size_t state_count = 48;
 constexpr int passes = 1000;
 constexpr std::size_t state_size = 6;  // [T, second, x1..x4]
 constexpr std::size_t results_per_state = 8;  // four single results, four molecular weights
-constexpr double canary = -123456.75;
 
 struct shared_input {
     std::vector<double> work;
@@ -40,18 +39,16 @@ struct shared_input {
 
 // All five routines for state s, into results[first_result ...].
 void call_all(const shared_input& in, std::size_t s, double* results, std::size_t first_result) {
-    const routines& lib = library();
     const std::int64_t base = static_cast<std::int64_t>(s * state_size);
     const std::int64_t positions[3] = {base + 1, base + 2, base + 3};
-    const std::int64_t at = static_cast<std::int64_t>(first_result) + 1;
     const std::int64_t* n = &in.ncomp[s];
-    const double* work = in.work.data();
-    const std::int64_t at_dmass = at + 1, at_enth = at + 2, at_visc = at + 3, at_molwts = at + 4;
-    lib.avmolw(work, n, results, nullptr, &positions[2], &at, nullptr);
-    lib.dmass(work, n, results, nullptr, positions, &at_dmass, nullptr);
-    lib.enth(work, n, results, nullptr, positions, &at_enth, nullptr);
-    lib.visc(work, n, results, nullptr, positions, &at_visc, nullptr);
-    lib.molwts(nullptr, nullptr, results, n, nullptr, &at_molwts, nullptr);
+    std::int64_t at = static_cast<std::int64_t>(first_result) + 1;
+    for (routine r : zebprops_host::single_result_routines) {
+        single_result(r)(in.work.data(), n, results, nullptr, zebprops_host::slot5(r, positions),
+                         &at, nullptr);
+        ++at;
+    }
+    library().molwts(nullptr, nullptr, results, n, nullptr, &at, nullptr);
 }
 
 std::size_t first_result_of(std::size_t thread, std::size_t s) {

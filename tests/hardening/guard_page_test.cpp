@@ -13,20 +13,22 @@
 
 #include "guarded_memory.h"
 #include "support/calls.h"
+#include "support/figures.h"
 
 namespace zebprops_test {
 namespace {
 
 using integers = guarded_vector<std::int64_t>;
 
-constexpr double canary = -123456.75;
 constexpr std::int64_t int_min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t int_max = std::numeric_limits<std::int64_t>::max();
 constexpr double temperature = 310.0;
 constexpr composition state_x = {0.1, 0.2, 0.3, 0.4};
 
-const routine state_routines[] = {routine::avmolw, routine::dmass, routine::enth,
-                                  routine::visc};
+using zebprops_host::exported_name;
+using zebprops_host::single_result_routines;
+using zebprops_host::slot5;
+
 const flush edges[] = {flush::first_after_guard, flush::last_before_guard};
 
 bool reads_temperature(routine r) { return r == routine::enth || r == routine::visc; }
@@ -100,9 +102,6 @@ struct state_call {
         const std::int64_t x_position = static_cast<std::int64_t>(first_entry()) + 1;
         const integers positions = read_only_vector<std::int64_t>(
             {temperature_position(), position_on_guard(edge, work_size()), x_position}, edge);
-        // Slot 5 of average molecular weight is one integer: with the last
-        // edge flush, what would be entries 2 and 3 of positions is guard.
-        const integers composition_position = read_only_vector<std::int64_t>({x_position}, edge);
         const integers ncomp = read_only_vector<std::int64_t>({n}, edge);
         const std::int64_t at = first_written_position(edge);
         const integers result_position = read_only_vector<std::int64_t>({at}, edge);
@@ -111,11 +110,12 @@ struct state_call {
         const char* layout = !has_temperature() ? ""
                              : temperature_first ? ", temperature first"
                                                  : ", temperature last";
-        const std::string call = describe_call(name_of(r), n, edge, layout);
+        const std::string call = describe_call(exported_name(r), n, edge, layout);
         set_current_call(call.c_str());
-        mixture_routine(r)(work.data(), ncomp.data(), results.data(), no_access(),
-                         r == routine::avmolw ? composition_position.data() : positions.data(),
-                         result_position.data(), no_access());
+        // Slot 5 of average molecular weight is one integer, the last of
+        // positions: with the last edge flush, what follows it is guard.
+        single_result(r)(work.data(), ncomp.data(), results.data(), no_access(),
+                         slot5(r, positions.data()), result_position.data(), no_access());
         const double want = expected();
         expect_written(results, static_cast<std::size_t>(at - 1), 1, &want, call);
     }
@@ -130,7 +130,7 @@ protected:
 };
 
 TEST_F(GuardPages, StateRoutinesTouchOnlyTheirElements) {
-    for (routine r : state_routines) {
+    for (routine r : single_result_routines) {
         for (std::int64_t n = 1; n <= 4; ++n) {
             for (flush edge : edges) {
                 for (bool temperature_first : {true, false}) {
@@ -147,7 +147,7 @@ TEST_F(GuardPages, StateRoutinesTouchOnlyTheirElements) {
 // result is 0.0 for the former and a quiet NaN for the latter.
 TEST_F(GuardPages, CountsOutsideOneToFourReadNothingOfWork) {
     const double* work = static_cast<const double*>(no_access());
-    for (routine r : state_routines) {
+    for (routine r : single_result_routines) {
         for (std::int64_t n : {std::int64_t{0}, std::int64_t{-1}, int_min, std::int64_t{5},
                                int_max}) {
             for (flush edge : edges) {
@@ -158,10 +158,11 @@ TEST_F(GuardPages, CountsOutsideOneToFourReadNothingOfWork) {
                 const integers result_position = read_only_vector<std::int64_t>({at}, edge);
                 guarded_vector<double> results = canary_vector(3, canary, edge);
 
-                const std::string call = describe_call(name_of(r), n, edge, ", work inaccessible");
+                const std::string call = describe_call(exported_name(r), n, edge, ", work inaccessible");
                 set_current_call(call.c_str());
-                mixture_routine(r)(work, ncomp.data(), results.data(), no_access(),
-                                 positions.data(), result_position.data(), no_access());
+                single_result(r)(work, ncomp.data(), results.data(), no_access(),
+                                 slot5(r, positions.data()), result_position.data(),
+                                 no_access());
                 const double want = n <= 0 ? 0.0 : std::numeric_limits<double>::quiet_NaN();
                 expect_written(results, static_cast<std::size_t>(at - 1), 1, &want, call);
             }
@@ -174,8 +175,6 @@ TEST_F(GuardPages, CountsOutsideOneToFourReadNothingOfWork) {
 // zero or below writes nothing, so results are inaccessible too; a count
 // above four writes the four the mixture has and faults on a fifth.
 TEST_F(GuardPages, MolecularWeightsWriteOnlyTheirCount) {
-    const double molwt[4] = {106.16799926757812, 120.19499969482422, 106.16799926757812,
-                             106.16799926757812};
     for (std::int64_t n : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}, std::int64_t{2},
                            std::int64_t{3}, std::int64_t{4}, std::int64_t{5}, int_max}) {
         for (flush edge : edges) {
@@ -194,7 +193,7 @@ TEST_F(GuardPages, MolecularWeightsWriteOnlyTheirCount) {
                              result_position.data(), no_access());
             if (written > 0) {
                 expect_written(results, static_cast<std::size_t>(at - 1),
-                               static_cast<std::size_t>(written), molwt, call);
+                               static_cast<std::size_t>(written), figures::molwt, call);
             }
         }
     }
@@ -204,7 +203,7 @@ TEST_F(GuardPages, MolecularWeightsWriteOnlyTheirCount) {
 // entry, everything against a guard page: the call reads all of the state
 // before it writes, and touches nothing else.
 TEST_F(GuardPages, AliasedWorkAndResultsTouchOnlyTheState) {
-    for (routine r : state_routines) {
+    for (routine r : single_result_routines) {
         for (flush edge : edges) {
             guarded_vector<double> work(5, edge);
             work[0] = temperature;
@@ -212,15 +211,13 @@ TEST_F(GuardPages, AliasedWorkAndResultsTouchOnlyTheState) {
             const std::int64_t t_position = reads_temperature(r) ? 1 : position_on_guard(edge, 5);
             const integers positions =
                 read_only_vector<std::int64_t>({t_position, position_on_guard(edge, 5), 2}, edge);
-            const integers composition_position = read_only_vector<std::int64_t>({2}, edge);
             const integers ncomp = read_only_vector<std::int64_t>({4}, edge);
             const integers result_position = read_only_vector<std::int64_t>({2}, edge);
 
-            const std::string call = describe_call(name_of(r), 4, edge, ", results aliasing work");
+            const std::string call = describe_call(exported_name(r), 4, edge, ", results aliasing work");
             set_current_call(call.c_str());
-            mixture_routine(r)(work.data(), ncomp.data(), work.data(), no_access(),
-                             r == routine::avmolw ? composition_position.data() : positions.data(),
-                             result_position.data(), no_access());
+            single_result(r)(work.data(), ncomp.data(), work.data(), no_access(),
+                             slot5(r, positions.data()), result_position.data(), no_access());
             EXPECT_TRUE(same_value(work[1], zebprops_test::call(r, 4, temperature, state_x)))
                 << call;
             EXPECT_EQ(work[0], temperature) << call;

@@ -28,25 +28,11 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double huge = std::numeric_limits<double>::max();
 constexpr double subnormal = std::numeric_limits<double>::denorm_min();
-constexpr double canary = -123456.75;
 constexpr std::int64_t int_min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t int_max = std::numeric_limits<std::int64_t>::max();
 
-enum class entry { avmolw, dmass, enth, molwts, visc };
-
-const char* name_of(entry e) {
-    switch (e) {
-        case entry::avmolw: return "QV72NL_ZEBAVMOLW";
-        case entry::dmass: return "QV72NL_ZEBDMASS";
-        case entry::enth: return "QV72NL_ZEBENTH";
-        case entry::molwts: return "QV72NL_ZEBMOLWTS";
-        case entry::visc: return "QV72NL_ZEBVISC";
-    }
-    return "?";
-}
-
 struct sandbox_case {
-    entry routine;
+    routine which;
     std::int64_t ncomp;
     double temperature;
     composition x;
@@ -55,7 +41,7 @@ struct sandbox_case {
 std::string describe(const sandbox_case& c) {
     // Appended piece by piece: gcc 12 misreads chains of string + as
     // overlapping copies (-Wrestrict).
-    std::string text = name_of(c.routine);
+    std::string text = zebprops_host::exported_name(c.which);
     text.append(", count ").append(std::to_string(c.ncomp));
     text.append(", temperature ").append(zebprops_test::describe(c.temperature));
     text.append(", composition");
@@ -81,14 +67,14 @@ const std::int64_t counts[] = {int_min, -1, 0, 1, 2, 3, 4, 5, int_max};
 
 std::vector<sandbox_case> all_cases() {
     std::vector<sandbox_case> cases;
-    for (entry e : {entry::avmolw, entry::dmass, entry::enth, entry::visc}) {
+    for (routine r : zebprops_host::single_result_routines) {
         for (double t : temperatures) {
             for (const composition& x : compositions) {
-                for (std::int64_t n : counts) cases.push_back({e, n, t, x});
+                for (std::int64_t n : counts) cases.push_back({r, n, t, x});
             }
         }
     }
-    for (std::int64_t n : counts) cases.push_back({entry::molwts, n, 0.0, {}});
+    for (std::int64_t n : counts) cases.push_back({routine::molwts, n, 0.0, {}});
     return cases;
 }
 
@@ -101,24 +87,12 @@ void run_case(const sandbox_case& c, double* results) {
     const std::int64_t positions[3] = {1, 2, 3};
     const std::int64_t at = 2;
     for (std::size_t i = 0; i < result_slots; ++i) results[i] = canary;
-    const routines& lib = library();
-    switch (c.routine) {
-        case entry::avmolw:
-            lib.avmolw(work, &c.ncomp, results, nullptr, &positions[2], &at, nullptr);
-            break;
-        case entry::dmass:
-            lib.dmass(work, &c.ncomp, results, nullptr, positions, &at, nullptr);
-            break;
-        case entry::enth:
-            lib.enth(work, &c.ncomp, results, nullptr, positions, &at, nullptr);
-            break;
-        case entry::molwts:
-            lib.molwts(nullptr, nullptr, results, &c.ncomp, nullptr, &at, nullptr);
-            break;
-        case entry::visc:
-            lib.visc(work, &c.ncomp, results, nullptr, positions, &at, nullptr);
-            break;
+    if (c.which == routine::molwts) {
+        library().molwts(nullptr, nullptr, results, &c.ncomp, nullptr, &at, nullptr);
+        return;
     }
+    single_result(c.which)(work, &c.ncomp, results, nullptr,
+                           zebprops_host::slot5(c.which, positions), &at, nullptr);
 }
 
 // What the sandboxed child sends after each call.

@@ -10,9 +10,11 @@
 
 #include <cstdint>
 
-#include "fuzz_case.h"
+#include "host/routines.h"
 
-namespace zebprops_fuzz {
+namespace zebprops_test {
+
+using zebprops_host::routine;
 
 struct reference_value {
     long double value = 0;
@@ -28,14 +30,4 @@ struct reference_value {
 // The routine's value for count n (1 to 4) at temperature t with entries x.
 reference_value reference(routine which, double t, const double* x, std::int64_t n);
 
-// Whether doubling every entry must double the enthalpy or viscosity bit
-// for bit: every entry doubles without overflow, and every product and term
-// stays normal (or exactly zero) both times, so each rounding scales with it.
-// `once` is the library's value for the entries as they are.
-bool doubling_stays_exact(routine which, double t, const double* x, std::int64_t n,
-                          double once);
-
-// The four molecular weights, as the library must copy them.
-extern const double reference_molwt[4];
-
-}  // namespace zebprops_fuzz
+}  // namespace zebprops_test

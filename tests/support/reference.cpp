@@ -1,24 +1,20 @@
-#include "reference.h"
+#include "support/reference.h"
 
 #include <cfloat>
 #include <cmath>
 
-namespace zebprops_fuzz {
+#include "support/figures.h"
+
+namespace zebprops_test {
 namespace {
 
 using real = long double;
-
-// The component figures, typed again from their sources rather than taken
-// from the library: single-precision figures widened, binary64 decimals.
-constexpr double molwt[4] = {106.168f, 120.195f, 106.168f, 106.168f};
-constexpr double density[4] = {867, 862, 864, 861};
-constexpr double cp[4][4] = {{-43.099f, 0.7071, -0.000481, 1.3e-07},
-                             {-39.364f, 0.7841, -0.0005087, 1.291e-07},
-                             {-29.165f, 0.6296, -0.0003747, 8.478e-08},
-                             {-25.091f, 0.6041, -0.000373, 6.82e-08}};
-constexpr double visc_b[4] = {472.82f, 517.17f, 453.42f, 475.16f};
-constexpr double visc_t0[4] = {264.22f, 276.22f, 257.18f, 261.4f};
-constexpr double t_ref = 273.15f;
+using figures::cp;
+using figures::density;
+using figures::molwt;
+using figures::t_ref;
+using figures::visc_b;
+using figures::visc_t0;
 
 // Rounding of one binary64 operation, plus that of long double itself.
 constexpr real eps = 0x1p-53L + 0x1p-62L;
@@ -81,7 +77,7 @@ public:
 
     // 10^e by a pow correct to within one ulp.
     bounded pow10(double e) {
-        const real v = std::pow(10.0L, static_cast<real>(e));
+        const real v = std::pow(static_cast<real>(figures::visc_base), static_cast<real>(e));
         if (!std::isfinite(v) || v == 0) return {v, 0};
         return watch({v, 2 * eps * v + tiny});
     }
@@ -140,7 +136,7 @@ reference_value mass_density(const double* x, std::int64_t n) {
 
 reference_value enthalpy(double t, const double* x, std::int64_t n) {
     evaluator ev;
-    const double d = (t - t_ref) * 0.001;
+    const double d = (t - t_ref) * figures::enth_scale;
     bounded terms[4];
     for (std::int64_t k = 0; k < n; ++k) {
         terms[k] = ev.mul(evaluator::exact(x[k] * d), ev.cubic(cp[k], t));
@@ -156,69 +152,10 @@ reference_value viscosity(double t, const double* x, std::int64_t n) {
         const double e = (r - 1.0 / visc_t0[k]) * visc_b[k];
         terms[k] = ev.mul(evaluator::exact(x[k]), ev.pow10(e));
     }
-    return ev.result(ev.mul(ev.sum(terms, n), evaluator::exact(0.001)));
-}
-
-// Magnitudes at which doubling a term may change how it rounds or overflows.
-bool term_doubles_exactly(real term) {
-    const real a = std::fabs(term);
-    return a >= 8 * static_cast<real>(DBL_MIN) && a <= DBL_MAX / 8.0L;
-}
-
-bool enthalpy_doubles_exactly(double t, const double* x, std::int64_t n) {
-    if (!std::isfinite(t)) return true;  // NaN or infinities throughout, alike
-    const double d = (t - t_ref) * 0.001;
-    real magnitude = 0;
-    for (std::int64_t k = 0; k < n; ++k) {
-        if (std::isnan(x[k])) continue;
-        if (std::fabs(x[k]) > DBL_MAX / 2) return false;
-        const double xd = x[k] * d;
-        if (x[k] == 0 || d == 0) continue;  // an exact zero either way
-        if (std::isinf(xd)) continue;       // overflows either way
-        if (std::fabs(xd) < 2 * DBL_MIN || std::fabs(xd) > DBL_MAX / 4) return false;
-        const real c = ((cp[k][3] * static_cast<real>(t) + cp[k][2]) * t + cp[k][1]) * t + cp[k][0];
-        if (!term_doubles_exactly(xd * c)) return false;
-        magnitude += std::fabs(xd * c);
-    }
-    return magnitude <= DBL_MAX / 16.0L;
-}
-
-bool viscosity_doubles_exactly(double t, const double* x, std::int64_t n, double once) {
-    const double r = 1.0 / t;
-    real magnitude = 0;
-    bool all_terms_zero = true;
-    for (std::int64_t k = 0; k < n; ++k) {
-        if (std::isnan(x[k])) continue;
-        if (std::fabs(x[k]) > DBL_MAX / 2) return false;
-        const double e = (r - 1.0 / visc_t0[k]) * visc_b[k];
-        if (std::isnan(e)) continue;
-        const real mu = std::pow(10.0L, static_cast<real>(e));
-        if (std::isinf(mu) || mu == 0) {
-            all_terms_zero = all_terms_zero && mu == 0;
-            continue;  // binary64's pow meets the same infinity or zero
-        }
-        if (mu > DBL_MAX / 8.0L) return false;
-        if (x[k] == 0) continue;
-        if (!term_doubles_exactly(x[k] * mu)) return false;
-        magnitude += std::fabs(x[k] * mu);
-        all_terms_zero = false;
-    }
-    if (magnitude > DBL_MAX / 16.0L) return false;
-    // The last step scales the sum by 0.001, which rounds differently where
-    // the value lands among the subnormals.
-    return all_terms_zero || !std::isfinite(once) || std::fabs(once) >= 4 * DBL_MIN;
+    return ev.result(ev.mul(ev.sum(terms, n), evaluator::exact(figures::visc_scale)));
 }
 
 }  // namespace
-
-bool doubling_stays_exact(routine which, double t, const double* x, std::int64_t n,
-                          double once) {
-    if (which == routine::enth) return enthalpy_doubles_exactly(t, x, n);
-    if (which == routine::visc) return viscosity_doubles_exactly(t, x, n, once);
-    return false;
-}
-
-const double reference_molwt[4] = {molwt[0], molwt[1], molwt[2], molwt[3]};
 
 reference_value reference(routine which, double t, const double* x, std::int64_t n) {
     switch (which) {
@@ -231,4 +168,4 @@ reference_value reference(routine which, double t, const double* x, std::int64_t
     return {};
 }
 
-}  // namespace zebprops_fuzz
+}  // namespace zebprops_test

@@ -1,0 +1,39 @@
+# zebprops_add_library(<name>)
+#
+# Defines a shared library of the five routines: the library's sources, the
+# floating-point discipline, warnings, no exceptions or RTTI, hidden
+# visibility and, off Windows, the export list. src/ makes the shipped
+# library with it; fuzz/ makes an instrumented copy from the same
+# definition and adds its own flags. What only the shipped library has (its
+# SONAME, its link checks, the Windows DLL's entry and .def file) is set in
+# src/.
+function(zebprops_add_library name)
+    set(src ${zebprops_SOURCE_DIR}/src)
+    add_library(${name} SHARED
+        ${src}/frame/exports.cpp
+        ${src}/properties/average_molecular_weight.cpp
+        ${src}/properties/component_molecular_weights.cpp
+        ${src}/properties/mixture_enthalpy.cpp
+        ${src}/properties/mixture_mass_density.cpp
+        ${src}/properties/mixture_viscosity.cpp)
+
+    target_include_directories(${name} PUBLIC
+        $<BUILD_INTERFACE:${zebprops_SOURCE_DIR}/include>
+        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+    target_link_libraries(${name} PRIVATE zebprops_floating_point zebprops_warnings)
+
+    # Nothing of the C++ runtime is used, so the library needs the C library
+    # and its math library only.
+    target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti)
+    set_target_properties(${name} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+
+    # Exactly the five names, whatever else has default visibility.
+    if(NOT WIN32)
+        set(export_map ${src}/frame/zebprops.map)
+        target_link_options(${name} PRIVATE LINKER:--version-script=${export_map})
+        set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${export_map})
+        target_link_libraries(${name} PRIVATE m)
+    endif()
+endfunction()
