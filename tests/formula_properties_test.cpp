@@ -3,6 +3,7 @@
 // formula over a sweep of states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -95,7 +96,21 @@ TEST(FormulaProperties, ViscosityFallsAsTemperatureRises) {
 
 // Each value within the rounding its formula allows of a long-double
 // reference of it: a few units in the last place of the largest quantity
-// summed. None of these states leaves binary64's range.
+// summed. None of these states leaves binary64's range. The reference's own
+// bound is held together with a fixed one per routine (four units of the
+// largest term these states sum), so neither can loosen the other.
+long double fixed_bound(routine r, const composition& x) {
+    long double largest_entry = 0;
+    for (double v : x) {
+        largest_entry = std::max(largest_entry, std::fabs(static_cast<long double>(v)));
+    }
+    switch (r) {
+        case routine::enth: return largest_entry * 0.4L * 300 * 4e-15L;
+        case routine::visc: return largest_entry * 0.01L * 4e-15L;
+        default: return 1000 * 4e-15L;
+    }
+}
+
 TEST(FormulaProperties, AgreesWithAPlainReference) {
     for (const composition& x : compositions) {
         for (double t : temperatures()) {
@@ -104,10 +119,11 @@ TEST(FormulaProperties, AgreesWithAPlainReference) {
                 ASSERT_FALSE(want.ill_conditioned || want.may_overflow)
                     << exported_name(r) << " at " << t;
                 const long double got = call(r, 4, t, x);
-                EXPECT_LE(std::fabs(got - want.value), 2 * want.error)
+                const long double bound = std::min(2 * want.error, fixed_bound(r, x));
+                EXPECT_LE(std::fabs(got - want.value), bound)
                     << exported_name(r) << " at " << t << ": " << describe(call(r, 4, t, x))
                     << ", reference " << static_cast<double>(want.value) << " within "
-                    << static_cast<double>(2 * want.error);
+                    << static_cast<double>(bound);
             }
         }
     }
