@@ -5,8 +5,15 @@
         documented example's calls it ends with must print the tool's bits
     python3 test_fortran_hosts.py legacy PROGRAM
         a fixed-form legacy host (through the name library, or the same
-        calls compiled with the module) fed a table of states"""
+        calls compiled with the module) fed a table of states
+    python3 test_fortran_hosts.py installed
+        the legacy host built against the prefix $ZEBPROPS_PREFIX, with the
+        flags of pkg-config's zebprops-fortran and with CMake's
+        zebprops::fortran, each fed the same table"""
 
+import os
+import shlex
+import shutil
 import subprocess
 import sys
 import unittest
@@ -29,8 +36,25 @@ EXAMPLE_STATE = STATES[0]
 MODE, PROGRAM = None, None
 
 
-def run(program, stdin=""):
-    return subprocess.run([program], input=stdin, capture_output=True, text=True, timeout=60)
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def run(program, stdin="", env=None):
+    return subprocess.run([program], input=stdin, capture_output=True, text=True, timeout=60,
+                          env=env)
+
+
+def checked(*args, **kwargs):
+    """A command's standard output; all its output in the failure if it fails."""
+    done = subprocess.run(args, capture_output=True, text=True, timeout=300, **kwargs)
+    if done.returncode != 0:
+        raise AssertionError(f"{shlex.join(args)} exited {done.returncode}\n"
+                             f"{done.stdout}{done.stderr}")
+    return done.stdout
+
+
+def states_input():
+    return "".join(f"{len(x)} {t!r} " + " ".join(repr(e) for e in x) + "\n" for t, x in STATES)
 
 
 class FortranHost(unittest.TestCase):
@@ -47,10 +71,8 @@ class FortranHost(unittest.TestCase):
         self.assertRegex(done.stderr, r"^[0-9]+ checks passed\n$")
         self.assert_tool_bits(printed_values(done.stdout), *EXAMPLE_STATE)
 
-    def test_legacy(self):
-        stdin = "".join(f"{len(x)} {t!r} " + " ".join(repr(e) for e in x) + "\n"
-                        for t, x in STATES)
-        done = run(PROGRAM, stdin)
+    def assert_legacy_host(self, program, env=None):
+        done = run(program, states_input(), env)
         self.assertEqual(done.returncode, 0, done.stderr)
         lines = printed_values(done.stdout)
         for temperature, composition in STATES:
@@ -59,7 +81,35 @@ class FortranHost(unittest.TestCase):
             self.assert_tool_bits(state_lines, temperature, composition)
         self.assertEqual(lines, [], "lines beyond the states fed in")
 
+    def test_legacy(self):
+        self.assert_legacy_host(PROGRAM)
+
+    def test_installed(self):
+        prefix = os.environ["ZEBPROPS_PREFIX"]
+        libdir = os.path.join(prefix, os.environ["ZEBPROPS_INSTALL_LIBDIR"])
+        work = os.environ["ZEBPROPS_FORTRAN_WORK"]
+        shutil.rmtree(work, ignore_errors=True)
+        os.makedirs(work)
+        with self.subTest("pkg-config zebprops-fortran"):
+            env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(libdir, "pkgconfig"))
+            flags = shlex.split(checked(os.environ["ZEBPROPS_PKG_CONFIG"], "--libs",
+                                        "zebprops-fortran", env=env))
+            program = os.path.join(work, "legacy_host")
+            checked(os.environ["ZEBPROPS_FORTRAN_COMPILER"], "-std=legacy",
+                    os.path.join(HERE, "legacy_host.f"), *flags, "-o", program)
+            self.assert_legacy_host(program, dict(os.environ, LD_LIBRARY_PATH=libdir))
+        with self.subTest("CMake zebprops::fortran"):
+            build = os.path.join(work, "cmake")
+            checked(os.environ["CMAKE_COMMAND"], "-S", os.path.join(HERE, "fortran_consumer"),
+                    "-B", build, "-DCMAKE_PREFIX_PATH=" + prefix,
+                    "-DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF",
+                    "-DCMAKE_Fortran_COMPILER=" + os.environ["ZEBPROPS_FORTRAN_COMPILER"])
+            checked(os.environ["CMAKE_COMMAND"], "--build", build)
+            # The run path CMake gives the program finds the installed library.
+            env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
+            self.assert_legacy_host(os.path.join(build, "legacy_host"), env)
+
 
 if __name__ == "__main__":
-    MODE, PROGRAM = sys.argv[1], sys.argv[2]
+    MODE, PROGRAM = sys.argv[1], (sys.argv[2:] or [None])[0]
     unittest.main(argv=[sys.argv[0], f"FortranHost.test_{MODE}"], verbosity=2)
