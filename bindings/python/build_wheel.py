@@ -53,7 +53,8 @@ def main(argv=None):
         return 1
     staging = os.path.join(os.path.abspath(args.work), "staging")
     stage(args.library, args.platform, staging)
-    wheel = os.path.join(os.path.abspath(args.out), f"zebprops-{args.version}-py3-none-{args.platform}.whl")
+    wheel = os.path.join(os.path.abspath(args.out),
+                         f"zebprops-{args.version}-py3-none-{args.platform}.whl")
     if os.path.exists(wheel):
         os.remove(wheel)
     os.makedirs(args.out, exist_ok=True)
