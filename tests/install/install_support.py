@@ -30,6 +30,8 @@ def expected_files():
         d["libdir"] + "/" + soname(),
         d["libdir"] + "/libzebprops.so",
         d["libdir"] + "/pkgconfig/zebprops.pc",
+        d["libdir"] + "/libzebprops_fortran.a",
+        d["libdir"] + "/pkgconfig/zebprops-fortran.pc",
         package + "zebprops-config.cmake",
         package + "zebprops-config-version.cmake",
         package + "zebprops-targets.cmake",
