@@ -34,6 +34,10 @@ function(zebprops_add_library name)
         set(export_map ${src}/frame/zebprops.map)
         target_link_options(${name} PRIVATE LINKER:--version-script=${export_map})
         set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${export_map})
-        target_link_libraries(${name} PRIVATE m)
+        # The routines call nothing in libc itself, so --as-needed would drop
+        # it; it is recorded anyway, as every shared library should name the C
+        # library it runs on. Inside one -Wl, as g++ moves a plain -lc after
+        # its own libraries.
+        target_link_libraries(${name} PRIVATE m "-Wl,--push-state,--no-as-needed,-lc,--pop-state")
     endif()
 endfunction()

@@ -34,9 +34,11 @@ class LinuxLibrary(unittest.TestCase):
         self.assertEqual(os.readlink(link), "libzebprops.so.1")
 
     def test_needs_the_c_and_math_libraries_only(self):
+        # libc is named although no routine calls into it (Debian wants a
+        # shared library linked against libc).
         needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]",
                             tool("readelf", "-d", LIBRARY))
-        self.assertTrue(set(needed) <= {"libc.so.6", "libm.so.6"}, needed)
+        self.assertEqual(sorted(needed), ["libc.so.6", "libm.so.6"])
 
     def test_glibc_symbols_are_at_most_2_17(self):
         versions = re.findall(r"\(GLIBC_([0-9.]+)\)", tool("objdump", "-T", LIBRARY))
