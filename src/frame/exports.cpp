@@ -33,7 +33,7 @@ state_elements resolve_state(const double* work, const std::int64_t* positions) 
 
 extern "C" {
 
-ZEBPROPS_EXPORT void QV72NL_ZEBAVMOLW(const double* work, const std::int64_t* ncomp,
+ZEBPROPS_EXPORT void ZEBPROPS_CALL QV72NL_ZEBAVMOLW(const double* work, const std::int64_t* ncomp,
                                       double* results, const void*,
                                       const std::int64_t* composition_position,
                                       const std::int64_t* result_position, const void*) {
@@ -41,7 +41,7 @@ ZEBPROPS_EXPORT void QV72NL_ZEBAVMOLW(const double* work, const std::int64_t* nc
                                        element_at(results, *result_position));
 }
 
-ZEBPROPS_EXPORT void QV72NL_ZEBDMASS(const double* work, const std::int64_t* ncomp,
+ZEBPROPS_EXPORT void ZEBPROPS_CALL QV72NL_ZEBDMASS(const double* work, const std::int64_t* ncomp,
                                      double* results, const void*,
                                      const std::int64_t* positions,
                                      const std::int64_t* result_position, const void*) {
@@ -50,7 +50,7 @@ ZEBPROPS_EXPORT void QV72NL_ZEBDMASS(const double* work, const std::int64_t* nco
                                    ncomp, element_at(results, *result_position));
 }
 
-ZEBPROPS_EXPORT void QV72NL_ZEBENTH(const double* work, const std::int64_t* ncomp,
+ZEBPROPS_EXPORT void ZEBPROPS_CALL QV72NL_ZEBENTH(const double* work, const std::int64_t* ncomp,
                                     double* results, const void*,
                                     const std::int64_t* positions,
                                     const std::int64_t* result_position, const void*) {
@@ -59,13 +59,13 @@ ZEBPROPS_EXPORT void QV72NL_ZEBENTH(const double* work, const std::int64_t* ncom
                                ncomp, element_at(results, *result_position));
 }
 
-ZEBPROPS_EXPORT void QV72NL_ZEBMOLWTS(const void*, const void*, double* results,
+ZEBPROPS_EXPORT void ZEBPROPS_CALL QV72NL_ZEBMOLWTS(const void*, const void*, double* results,
                                       const std::int64_t* ncomp, const void*,
                                       const std::int64_t* result_position, const void*) {
     zebprops::component_molecular_weights(element_at(results, *result_position), ncomp);
 }
 
-ZEBPROPS_EXPORT void QV72NL_ZEBVISC(const double* work, const std::int64_t* ncomp,
+ZEBPROPS_EXPORT void ZEBPROPS_CALL QV72NL_ZEBVISC(const double* work, const std::int64_t* ncomp,
                                     double* results, const void*,
                                     const std::int64_t* positions,
                                     const std::int64_t* result_position, const void*) {
