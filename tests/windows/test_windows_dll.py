@@ -61,8 +61,8 @@ def symbol_addresses():
 def imported_names(headers):
     """DLL name (lower case) -> the names imported from it."""
     imports = {}
-    for block in re.findall(r"^\s+DLL Name: (\S+)\n(.*?)\n\n", headers, re.M | re.S):
-        imports[block[0].lower()] = re.findall(r"^\s+[0-9a-f]+\s+\d+\s+(\S+)$", block[1], re.M)
+    for dll, table in re.findall(r"^\s+DLL Name: (\S+)\n(.*?)\n\n", headers, re.M | re.S):
+        imports[dll.lower()] = re.findall(r"^\s+[0-9a-f]+\s+\d+\s+(\S+)$", table, re.M)
     return imports
 
 
@@ -178,8 +178,8 @@ class ImportLibrary(unittest.TestCase):
 
 class Instructions(unittest.TestCase):
     def test_arithmetic_is_sse2_without_fused_multiply_add(self):
-        # 32-bit x86 returns a double in st(0): the store that takes pow's
-        # result from there is the one x87 instruction.
+        # 32-bit x86 returns a double in st(0): the stores that take pow's
+        # result from there are the only x87 instructions.
         check_sse2_without_fused_multiply_add(self, OBJDUMP, DLL,
                                               x87_results_of=[c_symbol("pow")] if X86 else [])
 
@@ -187,8 +187,8 @@ class Instructions(unittest.TestCase):
         # The DLL's pow is a jump through msvcrt.dll's import slot (on 64-bit
         # Windows after loading the slot's address), not code of its own.
         code = tool(OBJDUMP, "-d", "--no-show-raw-insn", DLL)
-        body = re.search(r"^[0-9a-f]+ <%s>:\n(.*?)(\n\n|\n[0-9a-f]+ <)" % re.escape(c_symbol("pow")),
-                         code, re.M | re.S).group(1)
+        pow_code = r"^[0-9a-f]+ <%s>:\n(.*?)(\n\n|\n[0-9a-f]+ <)" % re.escape(c_symbol("pow"))
+        body = re.search(pow_code, code, re.M | re.S).group(1)
         instructions = [i for i in re.findall(r"^\s*[0-9a-f]+:\s+(.*?)\s*$", body, re.M)
                         if i not in ("nop", "xchg   %ax,%ax")]
         self.assertRegex(instructions[-1], r"jmp\s+\*", instructions)

@@ -94,7 +94,9 @@ struct call_data {
     double results[4] = {};
 
     arguments slots_for(const routine& r) {
-        if (r.molwts) return {{nullptr, nullptr, results, &ncomp, nullptr, &result_position, nullptr}};
+        if (r.molwts) {
+            return {{nullptr, nullptr, results, &ncomp, nullptr, &result_position, nullptr}};
+        }
         // Slot 5 of ZEBAVMOLW is one position, that of the composition.
         const std::int64_t* slot5 = r.ordinal == 1 ? &positions[2] : positions;
         return {{work, &ncomp, results, nullptr, slot5, &result_position, nullptr}};
