@@ -16,7 +16,7 @@ target_link_options(zebprops PRIVATE LINKER:--enable-stdcall-fixup)
 # ld makes the import library from the .def's undecorated names, which a
 # host compiled with the header (calling _QV72NL_ZEBVISC@28) cannot link
 # against. dlltool makes it instead, from the same names decorated, each
-# imported by its undecorated name (-k): MinGW's own import libraries for
+# imported by its undecorated name (--kill-at): MinGW's import libraries for
 # the Windows API are made the same way.
 file(READ ${export_definitions} definitions)
 string(REGEX REPLACE "(\n[ \t]+QV72NL_[A-Z0-9_]+)" "\\1@28" definitions "${definitions}")

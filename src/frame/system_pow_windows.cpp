@@ -3,8 +3,12 @@
 // computes in x87 extended precision, so its results would depend on the
 // x87 precision control of the host process: programs built by Microsoft's
 // compilers run with 53-bit precision, and there that pow is off by several
-// units in the last place. The system pow computes in SSE2 and gives the
-// same bits whatever the host's floating-point control state.
+// units in the last place. The system pow computes in SSE2 (the 32-bit
+// runtime does so on every processor with SSE2, which this DLL requires)
+// and gives the same bits whatever the host's floating-point control state.
+// On 32-bit Windows it returns its result in the x87 register st(0), as
+// every 32-bit function returning a double does; moving a double into and
+// out of st(0) is exact.
 //
 // This definition is found before MinGW's archive is searched; it jumps
 // through the import slot of msvcrt.dll's pow, which the runtime's import
