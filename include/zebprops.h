@@ -49,55 +49,75 @@
 
 #include <stdint.h>
 
+/* The calling convention of the five routines and of the pointer types.
+ * 64-bit Windows and every other platform have one convention, so the macro
+ * is empty there. 32-bit Windows has two, and the DLL is built in each:
+ * __stdcall by default, the convention of VBA's Declare (the callee removes
+ * the arguments); __cdecl when the host defines ZEBPROPS_CDECL before
+ * including this header, to use the cdecl build (the caller removes them).
+ * A host declared for the other convention than its DLL corrupts its stack. */
+#if defined(_WIN32) && !defined(_WIN64)
+#if defined(ZEBPROPS_CDECL)
+#define ZEBPROPS_CALL __cdecl
+#else
+#define ZEBPROPS_CALL __stdcall
+#endif
+#else
+#define ZEBPROPS_CALL
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* Average molecular weight (kg/kmol) of the composition, normalised by its sum.
  * Writes one element. */
-void QV72NL_ZEBAVMOLW(const double *work, const int64_t *ncomp, double *results,
-                      const void *unread4, const int64_t *composition_position,
-                      const int64_t *result_position, const void *unread7);
+void ZEBPROPS_CALL QV72NL_ZEBAVMOLW(const double *work, const int64_t *ncomp,
+                                    double *results, const void *unread4,
+                                    const int64_t *composition_position,
+                                    const int64_t *result_position, const void *unread7);
 
 /* Mass density (kg/m^3): the mass-fraction-weighted mean of the component
  * densities. Reads no temperature. Writes one element. */
-void QV72NL_ZEBDMASS(const double *work, const int64_t *ncomp, double *results,
-                     const void *unread4, const int64_t *positions,
-                     const int64_t *result_position, const void *unread7);
+void ZEBPROPS_CALL QV72NL_ZEBDMASS(const double *work, const int64_t *ncomp,
+                                   double *results, const void *unread4,
+                                   const int64_t *positions, const int64_t *result_position,
+                                   const void *unread7);
 
 /* Enthalpy from the ice point (kJ/mol of the composition's basis); the
  * composition is not normalised. Writes one element. */
-void QV72NL_ZEBENTH(const double *work, const int64_t *ncomp, double *results,
-                    const void *unread4, const int64_t *positions,
-                    const int64_t *result_position, const void *unread7);
+void ZEBPROPS_CALL QV72NL_ZEBENTH(const double *work, const int64_t *ncomp, double *results,
+                                  const void *unread4, const int64_t *positions,
+                                  const int64_t *result_position, const void *unread7);
 
 /* Molecular weights (kg/kmol) of components 1 to ncomp, written to elements
  * result_position .. result_position + ncomp - 1. Reads no state. */
-void QV72NL_ZEBMOLWTS(const void *unread1, const void *unread2, double *results,
-                      const int64_t *ncomp, const void *unread5,
-                      const int64_t *result_position, const void *unread7);
+void ZEBPROPS_CALL QV72NL_ZEBMOLWTS(const void *unread1, const void *unread2,
+                                    double *results, const int64_t *ncomp,
+                                    const void *unread5, const int64_t *result_position,
+                                    const void *unread7);
 
 /* Viscosity (Pa s) at the temperature; the composition is not normalised.
  * Writes one element. */
-void QV72NL_ZEBVISC(const double *work, const int64_t *ncomp, double *results,
-                    const void *unread4, const int64_t *positions,
-                    const int64_t *result_position, const void *unread7);
+void ZEBPROPS_CALL QV72NL_ZEBVISC(const double *work, const int64_t *ncomp, double *results,
+                                  const void *unread4, const int64_t *positions,
+                                  const int64_t *result_position, const void *unread7);
 
 /* Pointer types for hosts that resolve the routines by name.
  * zebprops_mixture_fn: QV72NL_ZEBAVMOLW, QV72NL_ZEBDMASS, QV72NL_ZEBENTH,
  *                      QV72NL_ZEBVISC (slot 5 is one integer for ZEBAVMOLW,
  *                      three for the others).
  * zebprops_molwts_fn:  QV72NL_ZEBMOLWTS. */
-typedef void (*zebprops_mixture_fn)(const double *work, const int64_t *ncomp,
-                                    double *results, const void *unread4,
-                                    const int64_t *positions,
-                                    const int64_t *result_position,
-                                    const void *unread7);
-typedef void (*zebprops_molwts_fn)(const void *unread1, const void *unread2,
-                                   double *results, const int64_t *ncomp,
-                                   const void *unread5,
-                                   const int64_t *result_position,
-                                   const void *unread7);
+typedef void (ZEBPROPS_CALL *zebprops_mixture_fn)(const double *work, const int64_t *ncomp,
+                                                  double *results, const void *unread4,
+                                                  const int64_t *positions,
+                                                  const int64_t *result_position,
+                                                  const void *unread7);
+typedef void (ZEBPROPS_CALL *zebprops_molwts_fn)(const void *unread1, const void *unread2,
+                                                 double *results, const int64_t *ncomp,
+                                                 const void *unread5,
+                                                 const int64_t *result_position,
+                                                 const void *unread7);
 
 #ifdef __cplusplus
 }

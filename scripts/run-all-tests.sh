@@ -101,6 +101,17 @@ else
     skip_suite windows "not installed: ${missing}"
 fi
 
+# The 32-bit DLLs, one per calling convention, tested under 32-bit wine
+# (its loader, /usr/lib/wine/wine, comes with the package wine32:i386).
+missing=$(missing_commands i686-w64-mingw32-g++-posix wine /usr/lib/wine/wine)
+for convention in stdcall cdecl; do
+    if [ -z "$missing" ]; then
+        run_suite windows-x86-${convention} cmake --workflow --preset windows-x86-${convention}
+    else
+        skip_suite windows-x86-${convention} "not installed: ${missing}"
+    fi
+done
+
 run_suite debug cmake --workflow --preset debug
 
 # The x86-64-v3 build (FMA, AVX2) must give the golden bits too; it needs a

@@ -5,8 +5,14 @@
 # parallel). Headless: no display is used and wine's optional Mono and
 # Gecko installers are not offered.
 #
-# usage: run_under_wine.sh WINE PREFIX PROGRAM [ARGUMENT...]
+# usage: run_under_wine.sh [--32-bit] WINE PREFIX PROGRAM [ARGUMENT...]
+#   --32-bit  the programs are 32-bit: the prefix must be able to start them
 set -eu
+need_32_bit=false
+if [ "${1-}" = "--32-bit" ]; then
+    need_32_bit=true
+    shift
+fi
 wine=$1
 prefix=$2
 shift 2
@@ -23,12 +29,18 @@ unset DISPLAY WAYLAND_DISPLAY
 wineserver=$(dirname "$(command -v "$wine")")/wineserver
 [ -x "$wineserver" ] || wineserver=wineserver
 
+# A prefix starts 32-bit programs only if 32-bit wine was installed when it
+# was made: it then holds the 32-bit system DLLs. One made before is made
+# again.
 ready="$prefix/.zebprops-prefix-ready"
-if [ ! -f "$ready" ]; then
+usable() {
+    [ -f "$ready" ] && { ! $need_32_bit || [ -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; }
+}
+if ! usable; then
     mkdir -p "$(dirname "$prefix")"
     (
         flock 9
-        if [ ! -f "$ready" ]; then
+        if ! usable; then
             # A prefix left half made by an interrupted first run is made again.
             rm -rf "$prefix"
             if ! "$wine" wineboot -i >"$prefix.log" 2>&1; then
@@ -37,6 +49,11 @@ if [ ! -f "$ready" ]; then
             fi
             # wineboot returns before the server has written the registry.
             "$wineserver" -w
+            if $need_32_bit && [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+                echo "run_under_wine.sh: this wine cannot run 32-bit programs; install 32-bit" \
+                    "wine (Debian: dpkg --add-architecture i386, apt-get install wine32:i386)" >&2
+                exit 1
+            fi
             touch "$ready"
         fi
     ) 9>"$prefix.lock"

@@ -1,10 +1,13 @@
-"""The Windows .zip that `cpack -G ZIP` makes from a Windows build: what it
-holds, and (where a Windows host runner such as wine is given) the tool run
-from the unpacked zip with the DLL beside it."""
+"""The Windows .zip that `cpack -G ZIP` makes from a Windows build: its name,
+which says the DLL's bitness and, for 32-bit builds, its calling convention
+(ZEBPROPS_CONVENTION: stdcall or cdecl; empty for 64-bit), what it holds,
+and (where a Windows host runner such as wine is given) the tool run from
+the unpacked zip with the DLL beside it."""
 
 import os
 import shlex
 import shutil
+import struct
 import unittest
 import zipfile
 
@@ -13,6 +16,16 @@ from install_support import run
 ENV = os.environ
 VERSION = ENV["ZEBPROPS_VERSION"]
 WORK = os.path.join(ENV["ZEBPROPS_INSTALL_WORK"], "zip")
+CONVENTION = ENV.get("ZEBPROPS_CONVENTION", "")
+
+
+def pe_magic(path):
+    """0x10b for a 32-bit image (PE32), 0x20b for a 64-bit one (PE32+)."""
+    with open(path, "rb") as f:
+        image = f.read(4096)
+    header = struct.unpack_from("<I", image, 0x3c)[0]
+    assert image[header:header + 4] == b"PE\0\0", path
+    return struct.unpack_from("<H", image, header + 24)[0]
 
 
 class WindowsZip(unittest.TestCase):
@@ -31,8 +44,15 @@ class WindowsZip(unittest.TestCase):
             archive.extractall(os.path.join(WORK, "unpacked"))
         cls.unpacked = os.path.join(WORK, "unpacked", cls.top)
 
-    def test_named_for_the_version(self):
-        self.assertTrue(self.top.startswith("zebprops-%s-" % VERSION), self.top)
+    def test_named_for_the_version_bitness_and_convention(self):
+        # zebprops-1.0.0-win64, zebprops-1.0.0-win32-stdcall, -win32-cdecl.
+        system = "win32-" + CONVENTION if CONVENTION else "win64"
+        self.assertEqual(self.top, "zebprops-%s-%s" % (VERSION, system))
+
+    def test_programs_are_of_the_bitness_the_name_says(self):
+        for name in ("bin/zebprops.dll", "bin/zebprops.exe"):
+            self.assertEqual(pe_magic(os.path.join(self.unpacked, name)),
+                             0x10b if CONVENTION else 0x20b, name)
 
     def test_holds_the_dll_its_import_library_def_header_tool_readme_and_cmake_package(self):
         # MinGW names the import library zebprops.dll.a; other toolchains differ.

@@ -69,8 +69,10 @@ TEST_F(WindowsLoader, NoOtherOrdinalResolves) {
 }
 
 TEST_F(WindowsLoader, NamesAreUndecoratedAndCaseSensitive) {
-    for (const char* other : {"_QV72NL_ZEBAVMOLW", "QV72NL_ZEBAVMOLW@56", "qv72nl_zebavmolw",
-                              "DllMain", "average_molecular_weight"}) {
+    // The decorations of 32-bit __stdcall (_NAME@28) and of 64-bit included.
+    for (const char* other : {"_QV72NL_ZEBAVMOLW", "QV72NL_ZEBAVMOLW@56", "QV72NL_ZEBAVMOLW@28",
+                              "_QV72NL_ZEBAVMOLW@28", "qv72nl_zebavmolw", "DllMain",
+                              "_DllMain@12", "average_molecular_weight"}) {
         EXPECT_EQ(by_name(dll, other), nullptr) << other;
     }
 }
