@@ -130,6 +130,9 @@ else
     skip_suite fuzz "clang++-14 with libFuzzer (packages clang-14, libclang-rt-14-dev) is missing"
 fi
 
+# Every shell block of the README and docs/, as written, in a fresh copy.
+run_suite docs python3 tests/docs/run_doc_commands.py
+
 echo
 [ ${#skipped[@]} -gt 0 ] && echo "skipped suites: ${skipped[*]}"
 [ ${#failures[@]} -gt 0 ] && echo "failed suites: ${failures[*]}"

@@ -5,9 +5,15 @@ list gives), each block as written, in a fresh copy of the source tree.
 A block is a fenced ```sh block. A comment on the line before it may mark it:
 
   <!-- docs-test: skip: REASON -->   not run; the reason is printed
-  <!-- docs-test: root -->           changes the system (installs packages):
+  <!-- docs-test: without "TEXT": REASON -->
+                                     run without its lines that hold TEXT;
+                                     the reason is printed
+  <!-- docs-test: root -->           changes the system (installs packages)
+                                     or needs what such a block installed:
                                      run in a throwaway root, never on this
-                                     machine itself
+                                     machine itself. The root blocks of one
+                                     page share one throwaway root, made at
+                                     the first and discarded after the page.
 
 Every other block runs with bash -euo pipefail in the copy, with HOME set to
 an empty folder of the copy's own, so nothing reaches the user's files.
@@ -23,6 +29,7 @@ usage: python3 tests/docs/run_doc_commands.py [--list] [--keep] [--from N]
 import argparse
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -30,10 +37,11 @@ import tempfile
 import time
 
 SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-THROWAWAY_ROOT = os.path.join(SOURCE, "tests", "install", "throwaway_root.sh")
+sys.path.insert(0, os.path.join(SOURCE, "tests", "install"))
+from throwaway_root import ThrowawayRoot  # noqa: E402
 
 FENCE = re.compile(r"^```(\w*)\s*$")
-MARK = re.compile(r"^<!--\s*docs-test:\s*(skip|root)\s*(?::\s*(.*?))?\s*-->\s*$")
+MARK = re.compile(r'^<!--\s*docs-test:\s*(skip|root|without "[^"]+")\s*(?::\s*(.*?))?\s*-->\s*$')
 
 
 class Block:
@@ -98,13 +106,36 @@ def fresh_copy(into):
     subprocess.run(["git", "init", "-q"], cwd=into, check=True)
 
 
-def run_block(block, copy, home):
-    env = dict(os.environ, HOME=home)
-    if block.mark == "root":
-        command = ["bash", THROWAWAY_ROOT, copy, "bash", "-euo", "pipefail", "-c", block.text]
-    else:
-        command = ["bash", "-euo", "pipefail", "-c", block.text]
-    return subprocess.run(command, cwd=copy, env=env).returncode
+class Shell:
+    """Where blocks run: the copy itself, or one page's throwaway root."""
+
+    def __init__(self, copy, home):
+        self.copy, self.home = copy, home
+        self.page, self.root, self.root_folder = None, None, None
+
+    def run(self, block):
+        if block.page != self.page:
+            self.close()
+            self.page = block.page
+        if block.mark != "root":
+            env = dict(os.environ, HOME=self.home)
+            return subprocess.run(["bash", "-euo", "pipefail", "-c", block.text],
+                                  cwd=self.copy, env=env).returncode
+        if self.root is None:
+            # The copy lies on the host's file system, which is the root's
+            # lower layer, so the root sees it at the same path.
+            self.root_folder = tempfile.mkdtemp(prefix="zebprops-docs-root-")
+            self.root = ThrowawayRoot(self.root_folder).__enter__()
+        script = "cd %s\n%s" % (shlex.quote(self.copy), block.text)
+        result = self.root.run("bash", "-euo", "pipefail", "-c", script, check=False)
+        sys.stdout.write(result.stdout + result.stderr)
+        return result.returncode
+
+    def close(self):
+        if self.root is not None:
+            self.root.__exit__(None, None, None)
+            os.rmdir(self.root_folder)
+            self.root, self.root_folder = None, None
 
 
 def main():
@@ -117,7 +148,7 @@ def main():
     blocks = [b for page in pages_in_reading_order() for b in blocks_of(page)]
     if args.list:
         for n, b in enumerate(blocks, 1):
-            tag = f"{b.mark}: {b.reason}" if b.mark == "skip" else (b.mark or "run")
+            tag = f"{b.mark}: {b.reason}" if b.reason else (b.mark or "run")
             print(f"{n:3} {b.where():28} {tag}")
         return 0
 
@@ -126,6 +157,7 @@ def main():
     os.makedirs(home)
     fresh_copy(copy)
     passed = failed = skipped = 0
+    shell = Shell(copy, home)
     try:
         for n, b in enumerate(blocks, 1):
             if n < args.first:
@@ -134,10 +166,21 @@ def main():
                 print(f"--- block {n} {b.where()} not run: {b.reason}", flush=True)
                 skipped += 1
                 continue
+            if b.mark == "root" and os.geteuid() != 0:
+                print(f"--- block {n} {b.where()} not run: a throwaway root needs root",
+                      flush=True)
+                skipped += 1
+                continue
+            if b.mark and b.mark.startswith("without"):
+                left_out = b.mark[len('without "'):-1]
+                print(f"--- block {n}: lines with '{left_out}' left out: {b.reason}")
+                b.text = "".join(line for line in b.text.splitlines(keepends=True)
+                                 if left_out not in line)
+                b.mark = None
             print(f"--- block {n} {b.where()}{' (throwaway root)' if b.mark else ''}\n{b.text}",
                   end="", flush=True)
             began = time.monotonic()
-            status = run_block(b, copy, home)
+            status = shell.run(b)
             seconds = time.monotonic() - began
             if status == 0:
                 print(f"--- block {n} ok ({seconds:.0f} s)", flush=True)
@@ -147,6 +190,7 @@ def main():
                 failed += 1
                 break  # later blocks build on this one
     finally:
+        shell.close()
         if args.keep:
             print(f"copy kept in {copy}")
         else:
