@@ -53,11 +53,12 @@ class LinuxLibrary(unittest.TestCase):
         link = os.path.join(os.path.dirname(LIBRARY), "libzebprops.so")
         self.assertEqual(os.readlink(link), "libzebprops.so.1")
 
-    def test_needs_the_math_library_and_at_most_the_c_library(self):
+    def test_needs_the_c_and_math_libraries_only(self):
+        # libc is named although no routine calls into it (Debian wants a
+        # shared library linked against libc).
         needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]",
                             tool(READELF, "-d", LIBRARY))
-        self.assertIn("libm.so.6", needed)
-        self.assertTrue(set(needed) <= {"libc.so.6", "libm.so.6"}, needed)
+        self.assertEqual(sorted(needed), ["libc.so.6", "libm.so.6"])
 
     def test_glibc_symbols_are_at_most_2_17(self):
         versions = re.findall(r"\(GLIBC_([0-9.]+)\)", tool(OBJDUMP, "-T", LIBRARY))

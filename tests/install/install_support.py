@@ -1,53 +1,76 @@
 """What the install and package tests share: the files one installation
-holds (an installed prefix and the .deb hold the same), and running a
-command with its output shown when it fails."""
+holds, by install component (a prefix install holds them all, each .deb
+one component's), and running a command with its output shown when it
+fails."""
 
 import os
 import shlex
 import subprocess
 
 ENV = os.environ
+PYTHON_PACKAGE_DIR = "lib/python3/dist-packages/zebprops"
+
+# Install component -> Debian package (the component names are install.cmake's).
+PACKAGES = {
+    "runtime": "libzebprops1",
+    "dev": "libzebprops-dev",
+    "tool": "zebprops",
+    "python": "python3-zebprops",
+}
 
 
 def directories():
     """The GNUInstallDirs paths the build was configured with."""
     return {name: ENV["ZEBPROPS_INSTALL_" + name.upper()]
-            for name in ("bindir", "libdir", "includedir", "datadir", "docdir")}
+            for name in ("bindir", "libdir", "includedir", "datadir", "mandir", "docdir")}
 
 
 def soname():
     return "libzebprops.so." + ENV["ZEBPROPS_VERSION"].split(".")[0]
 
 
-def expected_files():
-    """Every regular file and symbolic link, as paths relative to the prefix."""
-    d = directories()
-    config = (ENV.get("ZEBPROPS_BUILD_TYPE") or "noconfig").lower()
-    package = d["libdir"] + "/cmake/zebprops/"
-    files = {
-        d["bindir"] + "/zebprops",
-        d["includedir"] + "/zebprops.h",
-        d["libdir"] + "/" + soname(),
-        d["libdir"] + "/libzebprops.so",
-        d["libdir"] + "/pkgconfig/zebprops.pc",
-        package + "zebprops-config.cmake",
-        package + "zebprops-config-version.cmake",
-        package + "zebprops-targets.cmake",
-        package + "zebprops-targets-" + config + ".cmake",
-        d["docdir"] + "/README.md",
-    }
-    # The language bindings, once their sources are in the tree.
-    source = ENV["ZEBPROPS_SOURCE_DIR"]
-    if os.path.exists(os.path.join(source, "bindings/fortran/zebprops.f90")):
-        files.add(d["datadir"] + "/zebprops/fortran/zebprops.f90")
-    python_package = os.path.join(source, "bindings/python/zebprops")
-    for root, dirs, names in os.walk(python_package):
+def python_package_files():
+    source = os.path.join(ENV["ZEBPROPS_SOURCE_DIR"], "bindings/python/zebprops")
+    files = set()
+    for root, dirs, names in os.walk(source):
         dirs[:] = [n for n in dirs if n != "__pycache__"]
         for name in names:
             if not name.endswith(".pyc"):
-                relative = os.path.relpath(os.path.join(root, name), python_package)
-                files.add(d["libdir"] + "/python3/dist-packages/zebprops/" + relative)
+                relative = os.path.relpath(os.path.join(root, name), source)
+                files.add(PYTHON_PACKAGE_DIR + "/" + relative)
     return files
+
+
+def expected_files_by_component():
+    """Every regular file and symbolic link of each install component, as
+    paths relative to the prefix."""
+    d = directories()
+    config = (ENV.get("ZEBPROPS_BUILD_TYPE") or "noconfig").lower()
+    package = d["libdir"] + "/cmake/zebprops/"
+    return {
+        "runtime": {d["libdir"] + "/" + soname()},
+        "dev": {
+            d["includedir"] + "/zebprops.h",
+            d["libdir"] + "/libzebprops.so",
+            d["libdir"] + "/pkgconfig/zebprops.pc",
+            package + "zebprops-config.cmake",
+            package + "zebprops-config-version.cmake",
+            package + "zebprops-targets.cmake",
+            package + "zebprops-targets-" + config + ".cmake",
+            d["datadir"] + "/zebprops/fortran/zebprops.f90",
+        },
+        "tool": {
+            d["bindir"] + "/zebprops",
+            d["mandir"] + "/man1/zebprops.1.gz",
+            d["docdir"] + "/README.md",
+        },
+        "python": python_package_files(),
+    }
+
+
+def expected_files():
+    """Every file of a prefix install: all components together."""
+    return set().union(*expected_files_by_component().values())
 
 
 def files_under(root):

@@ -8,6 +8,8 @@ import os
 import re
 import shlex
 import shutil
+import subprocess
+import sys
 import unittest
 
 import install_support
@@ -58,6 +60,20 @@ class InstalledLayout(unittest.TestCase):
         text = install_support.read(os.path.join(LIBDIR, "pkgconfig/zebprops.pc"))
         self.assertIn("prefix=%s\n" % PREFIX, text)
         self.assertIn("Version: %s\n" % VERSION, text)
+
+    def test_python_package_finds_the_library_of_its_prefix(self):
+        env = {k: v for k, v in ENV.items() if k not in ("LD_LIBRARY_PATH", "ZEBPROPS_LIBRARY")}
+        env["PYTHONPATH"] = os.path.join(PREFIX, "lib/python3/dist-packages")
+        out = run(sys.executable, "-c", "import zebprops; print(zebprops.load().path)",
+                  env=env)
+        self.assertEqual(out, os.path.join(LIBDIR, install_support.soname()) + "\n")
+
+    def test_manual_page_renders_without_warnings(self):
+        page = os.path.join(PREFIX, DIRS["mandir"], "man1/zebprops.1.gz")
+        result = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", page],
+                                capture_output=True, text=True, env=dict(ENV, MANWIDTH="80"))
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertIn("zebprops --version", result.stdout)
 
     def test_tool_finds_the_library_of_its_own_prefix(self):
         env = {k: v for k, v in ENV.items() if k not in ("LD_LIBRARY_PATH", "ZEBPROPS_LIBRARY")}

@@ -1,0 +1,156 @@
+"""The four .debs installed together into a throwaway root (never the host
+system): the tool, the Python package, pkg-config and a CMake project used
+there as a user would, then all four purged, leaving nothing of theirs."""
+
+import hashlib
+import os
+import re
+import shlex
+import subprocess
+import unittest
+
+import install_support
+from install_support import PACKAGES, run
+from test_deb_package import deb_file
+from throwaway_root import ThrowawayRoot
+
+ENV = os.environ
+VERSION = ENV["ZEBPROPS_VERSION"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+STATE = os.path.join(ENV["ZEBPROPS_INSTALL_WORK"], "throwaway-root")
+MULTIARCH = run("dpkg-architecture", "-qDEB_HOST_MULTIARCH").strip()
+LIBRARY = "/usr/lib/%s/%s" % (MULTIARCH, install_support.soname())
+EXPECTED_LINE = "average_molecular_weight 120.19499969482422\n"
+
+
+def host_dpkg_state():
+    """A digest of the host's dpkg database: its status and every package's
+    file list."""
+    digest = hashlib.sha256()
+    with open("/var/lib/dpkg/status", "rb") as f:
+        digest.update(f.read())
+    digest.update("\n".join(sorted(os.listdir("/var/lib/dpkg/info"))).encode())
+    return digest.hexdigest()
+
+
+def installed_on_host(package):
+    result = subprocess.run(["dpkg-query", "-W", "-f", "${Status}", package],
+                            capture_output=True, text=True)
+    return result.returncode == 0 and result.stdout == "install ok installed"
+
+
+class InstallUseAndPurge(unittest.TestCase):
+    def setUp(self):
+        already = [p for p in PACKAGES.values() if installed_on_host(p)]
+        self.assertEqual(already, [], "installed on this machine itself, so the test could "
+                                      "not tell the throwaway root's packages from them")
+        self.host_state = host_dpkg_state()
+        run("rm", "-rf", STATE)
+
+    def tearDown(self):
+        run("rm", "-rf", STATE)
+
+    def test_install_all_four_use_them_and_purge(self):
+        with ThrowawayRoot(STATE) as root:
+            root.run("dpkg", "-i", *(deb_file(p) for p in PACKAGES.values()))
+            owned = self.files_of_the_packages(root)
+            with self.subTest("installed in the root, not on the host"):
+                self.check_throwaway(root)
+            with self.subTest("loader cache"):
+                # /lib is /usr/lib's link on a merged-/usr system.
+                self.assertRegex(self.cached_libraries(root),
+                                 r"(?m)^libzebprops\.so\.1 \(.*\) => (/usr)?/lib/%s/%s$" % (
+                                     re.escape(MULTIARCH), re.escape(install_support.soname())))
+            with self.subTest("tool"):
+                out = root.run("zebprops", "eval", "--temperature", "300",
+                               "--composition", "0,1,0,0").stdout
+                self.assertRegex(out, r"(?m)^average_molecular_weight\s+120\.19499969482422\s")
+            with self.subTest("manual page"):
+                self.assertEqual(root.run("man", "-w", "zebprops").stdout,
+                                 "/usr/share/man/man1/zebprops.1.gz\n")
+            with self.subTest("python"):
+                self.check_python(root)
+            with self.subTest("pkg-config"):
+                self.check_pkg_config(root)
+            with self.subTest("cmake"):
+                self.check_cmake(root)
+
+            root.run("dpkg", "--purge", *PACKAGES.values())
+            with self.subTest("purged"):
+                self.check_nothing_left(root, owned)
+        self.assertEqual(host_dpkg_state(), self.host_state, "the host's dpkg database changed")
+        self.assertEqual(os.listdir(STATE), [], "the throwaway root wrote to the host's disk")
+
+    def cached_libraries(self, root):
+        """The loader cache's lines for the zebprops libraries."""
+        lines = root.run("ldconfig", "-p").stdout.splitlines()
+        return "\n".join(line.strip() for line in lines if "libzebprops" in line)
+
+    def files_of_the_packages(self, root):
+        """Every path dpkg lists for the four packages that the host lacks."""
+        owned = set()
+        for package in PACKAGES.values():
+            status = root.run("dpkg-query", "-W", "-f", "${Status}", package).stdout
+            self.assertEqual(status, "install ok installed", package)
+            owned.update(path for path in root.run("dpkg", "-L", package).stdout.splitlines()
+                         if path.startswith("/") and not os.path.lexists(path))
+        self.assertIn(LIBRARY, owned)
+        return owned
+
+    def check_throwaway(self, root):
+        root.run("test", "-f", LIBRARY)
+        self.assertFalse(os.path.lexists(LIBRARY))
+        self.assertFalse(installed_on_host("libzebprops1"))
+        self.assertEqual(host_dpkg_state(), self.host_state)
+
+    def check_python(self, root):
+        script = ("import zebprops\n"
+                  "lib = zebprops.load()\n"
+                  "print(lib.path)\n"
+                  "print(repr(lib.average_molecular_weight([0, 1, 0, 0])))\n")
+        self.assertEqual(root.run("python3", "-c", script).stdout,
+                         "%s\n120.19499969482422\n" % LIBRARY)
+        # postinst byte-compiled the modules (and prerm must remove them).
+        self.assertTrue(root.run("sh", "-c",
+                                 "ls /usr/lib/python3/dist-packages/zebprops/__pycache__"
+                                 "/__init__.*.pyc").stdout)
+
+    def check_pkg_config(self, root):
+        self.assertEqual(root.run("pkg-config", "--modversion", "zebprops").stdout.strip(),
+                         VERSION)
+        flags = shlex.split(root.run("pkg-config", "--cflags", "--libs", "zebprops").stdout)
+        self.assertEqual(flags, ["-lzebprops"])  # the rest are the compiler's own paths
+        program = "/tmp/pkg_config_consumer"
+        root.run(ENV["CC"], os.path.join(HERE, "consumer/pkg_config_consumer.c"), *flags,
+                 "-o", program)
+        # Found in the system's multiarch directory: no run path, no variable.
+        self.assertEqual(root.run(program).stdout, EXPECTED_LINE)
+
+    def check_cmake(self, root):
+        build = "/tmp/find_package_consumer"
+        root.run(ENV["CMAKE_COMMAND"], "-S", os.path.join(HERE, "consumer"), "-B", build,
+                 "-G", ENV["CMAKE_GENERATOR"], "-DCMAKE_BUILD_TYPE=Release",
+                 "-DCMAKE_CXX_COMPILER=" + ENV["CXX"],
+                 "-DZEBPROPS_EXPECTED_VERSION=" + VERSION)
+        cache = root.run("cat", build + "/CMakeCache.txt").stdout
+        self.assertIn("zebprops_DIR:PATH=/usr/lib/%s/cmake/zebprops\n" % MULTIARCH, cache)
+        root.run(ENV["CMAKE_COMMAND"], "--build", build)
+        self.assertEqual(root.run(build + "/consumer").stdout, EXPECTED_LINE)
+
+    def check_nothing_left(self, root, owned):
+        for package in PACKAGES.values():
+            result = root.run("dpkg-query", "-W", "-f", "${Status}", package, check=False)
+            self.assertNotEqual(result.stdout, "install ok installed", package)
+        left = [path for path in sorted(owned)
+                if root.run("test", "-e", path, "-o", "-L", path, check=False).returncode == 0]
+        self.assertEqual(left, [])
+        # Nothing at all under /usr: no byte code, no stray file of any kind.
+        self.assertEqual(root.written_files("/usr"), [])
+        self.assertEqual(self.cached_libraries(root), "")
+        result = root.run("python3", "-c", "import zebprops", check=False)
+        self.assertIn("ModuleNotFoundError: No module named 'zebprops'", result.stderr)
+        self.assertNotEqual(root.run("man", "-w", "zebprops", check=False).returncode, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
