@@ -2,6 +2,9 @@
 ! value checked here is exact, so it is compared bit for bit; every call
 ! passes c_null_ptr in the slots it does not read, scatters its inputs
 ! through the host's vectors, and must leave every other element alone.
+! Last, the documented example's calls on an ordinary state: those values
+! are printed as "name value unit" lines for the test's driver to compare
+! with the tool's, bit for bit (test_fortran_hosts.py).
 program fortran_interface_test
     use, intrinsic :: iso_c_binding, only: c_double, c_float, c_int64_t, c_null_ptr
     use, intrinsic :: iso_fortran_env, only: error_unit
@@ -100,13 +103,51 @@ program fortran_interface_test
     call expect_results('QV72NL_ZEBVISC, no components')
     call expect_work_unchanged('QV72NL_ZEBVISC')
 
+    ! The example's state: 298.15 K at 10, the composition at 12 to 15. One
+    ! result vector collects all five: elements 1 to 4, then the four
+    ! molecular weights from 5; QV72NL_ZEBAVMOLW takes positions(3) itself.
+    call fresh_work()
+    work(10) = 298.15_c_double
+    work(12:15) = [0.1_c_double, 0.2_c_double, 0.3_c_double, 0.4_c_double]
+    saved = work
+    positions = [10_c_int64_t, 11_c_int64_t, 12_c_int64_t]
+    call fresh_results()
+    call QV72NL_ZEBAVMOLW(work, 4_c_int64_t, results, c_null_ptr, positions(3), &
+                          1_c_int64_t, c_null_ptr)
+    call QV72NL_ZEBDMASS(work, 4_c_int64_t, results, c_null_ptr, positions, &
+                         2_c_int64_t, c_null_ptr)
+    call QV72NL_ZEBENTH(work, 4_c_int64_t, results, c_null_ptr, positions, &
+                        3_c_int64_t, c_null_ptr)
+    call QV72NL_ZEBVISC(work, 4_c_int64_t, results, c_null_ptr, positions, &
+                        4_c_int64_t, c_null_ptr)
+    call QV72NL_ZEBMOLWTS(c_null_ptr, c_null_ptr, results, 4_c_int64_t, c_null_ptr, &
+                          5_c_int64_t, c_null_ptr)
+    expected(1:8) = results(1:8)
+    call expect_results('the example state, elements 9 to 12 untouched')
+    call expect_work_unchanged('the example state')
+    call show('average_molecular_weight', results(1), 'kg/kmol')
+    call show('density', results(2), 'kg/m3')
+    call show('enthalpy', results(3), 'kJ/mol')
+    call show('viscosity', results(4), 'Pa.s')
+    call show('molecular_weight_1', results(5), 'kg/kmol')
+    call show('molecular_weight_2', results(6), 'kg/kmol')
+    call show('molecular_weight_3', results(7), 'kg/kmol')
+    call show('molecular_weight_4', results(8), 'kg/kmol')
+
     if (failures > 0) then
         write (error_unit, '(i0, " of ", i0, " checks failed")') failures, checks
         error stop 1
     end if
-    write (*, '(i0, " checks passed")') checks
+    write (error_unit, '(i0, " checks passed")') checks
 
 contains
+
+    ! Seventeen significant digits read back to the same binary64.
+    subroutine show(name, value, unit)
+        character(*), intent(in) :: name, unit
+        real(c_double), intent(in) :: value
+        write (*, '(a, 1x, es24.16e3, 1x, a)') name, value, unit
+    end subroutine show
 
     subroutine fresh_work()
         work = canary

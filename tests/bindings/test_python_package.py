@@ -13,6 +13,7 @@ import unittest
 from unittest import mock
 
 import zebprops
+import zebprops.loader
 from zebprops.temperatures import parse_range
 
 from direct_calls import DirectCalls, bits
@@ -231,17 +232,84 @@ class DefaultSearch(unittest.TestCase):
         self.assertEqual(status, 3)
         self.assertIn(bad + " (", message)
 
-    def test_nothing_found_names_every_place(self):
-        package = self.package_at("src", "bindings", "python")
-        status, message = self.load_from(package)
-        self.assertEqual(status, 3)
+    def test_the_system_loader_finds_one_on_ld_library_path(self):
+        # A venv or a checkout without a build, and a library the user put on
+        # the loader's search path: load() asks the loader by SONAME.
+        package = self.package_at("anywhere")
+        library = self.library_at("libs", "libzebprops.so.1")
+        script = ("import zebprops\nlib = zebprops.load()\n"
+                  "print(lib.path, lib.density([1.0, 2.0]).hex())\n")
+        done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                              env=python_env(PYTHONPATH=package,
+                                             LD_LIBRARY_PATH=os.path.dirname(library)),
+                              timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.split(),
+                         ["libzebprops.so.1", DirectCalls(LIBRARY).density([1.0, 2.0]).hex()])
+
+
+class NothingFound(unittest.TestCase):
+    """load() in this process with the package placed in a source checkout
+    of a temporary directory, and the system loader's search made to fail,
+    so that no library installed on this machine can answer."""
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.tmp)
+        self.package = os.path.join(self.tmp, "src", "bindings", "python", "zebprops")
+        os.makedirs(self.package)
+        real_open = zebprops.loader._open
+
+        def open_paths_only(place):
+            if os.sep not in place:
+                raise OSError(f"{place}: cannot open shared object file")
+            return real_open(place)
+
+        for patch in (mock.patch.object(zebprops.loader, "_PACKAGE_DIR", self.package),
+                      mock.patch.object(zebprops.loader, "_open", open_paths_only),
+                      mock.patch("ctypes.util.find_library", return_value="libzebprops.so.1"),
+                      mock.patch.dict(os.environ, {"ZEBPROPS_LIBRARY": ""})):
+            patch.start()
+            self.addCleanup(patch.stop)
+
+    def message(self):
+        with self.assertRaises(OSError) as raised:
+            zebprops.load()
+        return str(raised.exception)
+
+    def test_names_each_place_once(self):
+        message = self.message()
         self.assertIn("cannot find the zebprops library", message)
-        for place in [os.path.join(package, "zebprops", "libzebprops.so.1"),
-                      os.path.join(self.tmp, "src", "build", "default", "lib",
-                                   "libzebprops.so.1"),
-                      os.path.join(self.tmp, "src", "build", "*", "lib", "libzebprops.so.1")]:
-            self.assertIn(place, message)
+        build = os.path.join(self.tmp, "src", "build")
+        places = [os.path.join(self.package, "libzebprops.so.1") + " (not there)",
+                  os.path.join(build, "default", "lib", "libzebprops.so.1") + " (not there)",
+                  os.path.join(build, "*", "lib", "libzebprops.so.1") + " (no build tree)",
+                  "the system loader's search for libzebprops.so.1 ("]
+        for place in places:
+            with self.subTest(place=place):
+                self.assertEqual(message.count(place), 1, message)
+        self.assertEqual([message.index(place) for place in places],
+                         sorted(message.index(place) for place in places))
         self.assertIn("$ZEBPROPS_LIBRARY", message)
+
+    def test_a_build_tree_matched_twice_is_tried_once(self):
+        # build/default/lib is both the first build-tree place and a match
+        # of build/*/lib.
+        broken = os.path.join(self.tmp, "src", "build", "default", "lib", "libzebprops.so.1")
+        os.makedirs(os.path.dirname(broken))
+        with open(broken, "w") as f:
+            f.write("not a library")
+        message = self.message()
+        self.assertEqual(message.count(broken + " ("), 1, message)
+        self.assertNotIn("no build tree", message)
+
+    def test_the_system_loader_is_asked_by_soname_after_find_library(self):
+        self.assertEqual(zebprops.system_names(), ["libzebprops.so.1"])
+        with mock.patch("ctypes.util.find_library", return_value="/opt/z/libzebprops.so.1"):
+            self.assertEqual(zebprops.system_names(),
+                             ["/opt/z/libzebprops.so.1", "libzebprops.so.1"])
+        with mock.patch("ctypes.util.find_library", return_value=None):
+            self.assertEqual(zebprops.system_names(), ["libzebprops.so.1"])
 
 
 class StandardLibraryOnly(unittest.TestCase):
@@ -265,8 +333,8 @@ class StandardLibraryOnly(unittest.TestCase):
 
     def test_plot_without_matplotlib_says_so_and_exits_2(self):
         probe = self.run_bare("-c", "import matplotlib")
-        if probe.returncode == 0:
-            self.skipTest("matplotlib is importable even without site-packages")
+        self.assertNotEqual(probe.returncode, 0, "matplotlib is importable even without "
+                            "site-packages: this test needs a Python where it is not")
         with tempfile.TemporaryDirectory() as tmp:
             output = os.path.join(tmp, "out.png")
             done = self.run_bare("-m", "zebprops", "plot", "--property", "viscosity",
@@ -327,7 +395,6 @@ class TemperatureRanges(unittest.TestCase):
                 with self.assertRaisesRegex(ValueError, fragment):
                     parse_range(text)
 
-    @unittest.skipUnless(os.environ.get("ZEBPROPS_TOOL"), "the host tool is not built")
     def test_the_same_points_as_the_tool_sweeps(self):
         for text in ["250:450:5", "0:1:0.1", "273.15:373.15:0.7", "400:-5:-13.3",
                      "1e-5:3e-5:1e-6"]:

@@ -53,6 +53,8 @@ def expected_files_by_component():
             d["includedir"] + "/zebprops.h",
             d["libdir"] + "/libzebprops.so",
             d["libdir"] + "/pkgconfig/zebprops.pc",
+            d["libdir"] + "/libzebprops_fortran.a",
+            d["libdir"] + "/pkgconfig/zebprops-fortran.pc",
             package + "zebprops-config.cmake",
             package + "zebprops-config-version.cmake",
             package + "zebprops-targets.cmake",

@@ -11,7 +11,8 @@ draws a property against temperature where matplotlib is.
 """
 
 from .library import MAX_COMPONENTS, Library
-from .loader import LIBRARY_ENV, default_candidates, load
+from .loader import LIBRARY_ENV, default_candidates, load, system_names
 
-__all__ = ["LIBRARY_ENV", "MAX_COMPONENTS", "Library", "default_candidates", "load"]
+__all__ = ["LIBRARY_ENV", "MAX_COMPONENTS", "Library", "default_candidates", "load",
+           "system_names"]
 __version__ = "1.0.0"

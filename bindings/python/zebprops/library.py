@@ -9,23 +9,14 @@ import sys
 
 MAX_COMPONENTS = 4
 
-_double_p = ctypes.POINTER(ctypes.c_double)
-_int64_p = ctypes.POINTER(ctypes.c_int64)
-_MIXTURE_SLOTS = [_double_p, _int64_p, _double_p, ctypes.c_void_p, _int64_p, _int64_p,
-                  ctypes.c_void_p]
-_MOLWTS_SLOTS = [ctypes.c_void_p, ctypes.c_void_p, _double_p, _int64_p, ctypes.c_void_p,
-                 _int64_p, ctypes.c_void_p]
-ROUTINES = {
-    "QV72NL_ZEBAVMOLW": _MIXTURE_SLOTS,
-    "QV72NL_ZEBDMASS": _MIXTURE_SLOTS,
-    "QV72NL_ZEBENTH": _MIXTURE_SLOTS,
-    "QV72NL_ZEBMOLWTS": _MOLWTS_SLOTS,
-    "QV72NL_ZEBVISC": _MIXTURE_SLOTS,
-}
+# The five routines, each resolved by name when a library is loaded.
+ROUTINES = ("QV72NL_ZEBAVMOLW", "QV72NL_ZEBDMASS", "QV72NL_ZEBENTH", "QV72NL_ZEBMOLWTS",
+            "QV72NL_ZEBVISC")
 
 # The state layout every call uses: work = [T, second value, x1 .. xn], so
 # the temperature is at position 1 and the composition starts at 3.
 _POSITIONS = (1, 2, 3)
+_COMPOSITION_OFFSET = 2 * ctypes.sizeof(ctypes.c_int64)  # bytes to positions[2]
 
 
 def _composition(x):
@@ -41,21 +32,35 @@ def _composition(x):
 
 
 class _State:
-    """One host vector with its positions, reused across temperatures."""
+    """One host vector with its positions, and the seven arguments of a call
+    built once from them: a loop over temperatures then only stores each
+    temperature, calls and reads the result back."""
 
     def __init__(self, x):
         entries = _composition(x)
         self.work = (ctypes.c_double * (2 + len(entries)))(0.0, 0.0, *entries)
-        self.ncomp = ctypes.c_int64(len(entries))
-        self.positions = (ctypes.c_int64 * 3)(*_POSITIONS)
-        self.composition_position = ctypes.c_int64(_POSITIONS[2])
-        self.result_position = ctypes.c_int64(1)
         self.result = (ctypes.c_double * 1)()
+        ncomp = ctypes.c_int64(len(entries))
+        positions = (ctypes.c_int64 * 3)(*_POSITIONS)
+        first = ctypes.c_int64(1)
+        # byref() keeps its object alive for as long as the tuple holds it.
+        self.arguments = (self.work, ctypes.byref(ncomp), self.result, None, positions,
+                          ctypes.byref(first), None)
+        # QV72NL_ZEBAVMOLW reads one integer in slot 5: positions[2] itself.
+        self.avmolw_arguments = (self.work, ctypes.byref(ncomp), self.result, None,
+                                 ctypes.byref(positions, _COMPOSITION_OFFSET),
+                                 ctypes.byref(first), None)
 
-    def call(self, routine, slot5):
-        routine(self.work, ctypes.byref(self.ncomp), self.result, None, slot5,
-                ctypes.byref(self.result_position), None)
-        return self.result[0]
+    def over(self, routine, temperatures):
+        """The routine's result at each temperature, as a list."""
+        work, result, arguments = self.work, self.result, self.arguments
+        out = []
+        append = out.append
+        for t in temperatures:
+            work[0] = t
+            routine(*arguments)
+            append(result[0])
+        return out
 
 
 class Library:
@@ -66,13 +71,15 @@ class Library:
     def __init__(self, cdll, path=None):
         self.path = path
         self._cdll = cdll
-        for name, slots in ROUTINES.items():
+        for name in ROUTINES:
             try:
                 routine = getattr(cdll, name)
             except AttributeError:
                 raise OSError(f"{path or cdll} is not the zebprops library: it lacks "
                               f"routine {name}") from None
-            routine.argtypes = slots
+            # No argtypes: every argument is a ctypes object built here of
+            # the routine's own type, and checking them again on each call
+            # would double its cost.
             routine.restype = None
         self._avmolw = cdll.QV72NL_ZEBAVMOLW
         self._dmass = cdll.QV72NL_ZEBDMASS
@@ -87,7 +94,8 @@ class Library:
         """Average molecular weight (kg/kmol), the composition normalised by
         its sum."""
         state = _State(x)
-        return state.call(self._avmolw, ctypes.byref(state.composition_position))
+        self._avmolw(*state.avmolw_arguments)
+        return state.result[0]
 
     def molecular_weights(self, n=MAX_COMPONENTS):
         """Molecular weights (kg/kmol) of components 1 to n, as a list."""
@@ -102,7 +110,8 @@ class Library:
     def density(self, x):
         """Mass density (kg/m³); it does not depend on temperature."""
         state = _State(x)
-        return state.call(self._dmass, state.positions)
+        self._dmass(*state.arguments)
+        return state.result[0]
 
     def enthalpy(self, T, x):
         """Enthalpy (kJ/mol of the composition's basis) from the ice point.
@@ -118,19 +127,12 @@ class Library:
         state = _State(x)
         numpy = sys.modules.get("numpy")  # an array can only come from a loaded numpy
         if numpy is not None and isinstance(T, numpy.ndarray):
-            temperatures = T
-            out = numpy.empty(T.shape, dtype=numpy.float64)
-            for i, t in enumerate(temperatures.flat):
-                state.work[0] = t
-                out.flat[i] = state.call(routine, state.positions)
-            return out
+            # tolist() gives Python numbers, each widened to binary64 exactly
+            # as the element itself would be.
+            values = state.over(routine, T.ravel().tolist())
+            return numpy.array(values, dtype=numpy.float64).reshape(T.shape)
         if isinstance(T, numbers.Real):
-            state.work[0] = T
-            return state.call(routine, state.positions)
+            return state.over(routine, [T])[0]
         if isinstance(T, (str, bytes)):
             raise TypeError("temperature must be a number or a sequence of numbers")
-        out = []
-        for t in T:
-            state.work[0] = t
-            out.append(state.call(routine, state.positions))
-        return out
+        return state.over(routine, T)

@@ -1,6 +1,7 @@
 """Finding and loading the native library."""
 
 import ctypes
+import ctypes.util
 import glob
 import os
 import sys
@@ -20,9 +21,11 @@ else:
 _PACKAGE_DIR = os.path.dirname(os.path.abspath(__file__))
 
 
-def default_candidates(package_dir=_PACKAGE_DIR):
-    """Where load() looks when given no path and $ZEBPROPS_LIBRARY is unset,
-    in order. Glob patterns stand for the build trees of a source checkout."""
+def default_candidates(package_dir=None):
+    """The places load() tries first when given no path and $ZEBPROPS_LIBRARY
+    is unset, in order. Glob patterns stand for the build trees of a source
+    checkout."""
+    package_dir = package_dir or _PACKAGE_DIR
     candidates = [os.path.join(package_dir, LIBRARY_FILE)]
     parent = os.path.dirname(package_dir)
     grandparent = os.path.dirname(parent)
@@ -43,16 +46,52 @@ def default_candidates(package_dir=_PACKAGE_DIR):
     return candidates
 
 
+def system_names():
+    """What load() then asks the system loader for, by name: it searches as
+    for any program (LD_LIBRARY_PATH, the ld.so cache, the system folders;
+    on Windows the DLL search path), so a library that a package installed,
+    or one on LD_LIBRARY_PATH, is found from a venv or a source checkout."""
+    names = []
+    found = ctypes.util.find_library("zebprops")
+    if found:
+        names.append(found)
+    if LIBRARY_FILE not in names:
+        names.append(LIBRARY_FILE)
+    return names
+
+
 def _open(path):
     return Library(ctypes.CDLL(path), path)
+
+
+def _places():
+    """(what to open, how an error names it) in load()'s order; what to open
+    is None for a pattern that matched no build tree."""
+    for candidate in default_candidates():
+        if "*" not in candidate:
+            yield candidate, candidate
+            continue
+        matches = sorted(glob.glob(candidate))
+        if not matches:
+            yield None, f"{candidate} (no build tree)"
+        for match in matches:
+            yield match, match
+    # Asked only once every explicit place has failed.
+    for name in system_names():
+        yield name, f"the system loader's search for {name}"
+
+
+def _is_path(place):
+    return os.sep in place or (os.altsep is not None and os.altsep in place)
 
 
 def load(path=None):
     """Loads the zebprops library and returns a :class:`Library`.
 
     path defaults to $ZEBPROPS_LIBRARY, then to the library installed or
-    built beside this package (see :func:`default_candidates`). Raises
-    OSError naming every place it looked."""
+    built beside this package (see :func:`default_candidates`), then to the
+    system loader's own search (see :func:`system_names`). Raises OSError
+    naming each place it looked, once."""
     if path is None and os.environ.get(LIBRARY_ENV):
         path = os.environ[LIBRARY_ENV]
         origin = f"{path} (from ${LIBRARY_ENV})"
@@ -66,20 +105,20 @@ def load(path=None):
 
     looked = []
     seen = set()
-    for candidate in default_candidates():
-        matches = sorted(glob.glob(candidate)) if "*" in candidate else [candidate]
-        if not matches:
-            looked.append(f"{candidate} (no build tree)")
-        for match in matches:
-            if match in seen:
-                continue
-            seen.add(match)
-            if not os.path.isfile(match):
-                looked.append(f"{match} (not there)")
-                continue
-            try:
-                return _open(match)
-            except OSError as error:
-                looked.append(f"{match} ({error})")
+    for place, label in _places():
+        if place is None:
+            looked.append(label)
+            continue
+        key = os.path.normcase(os.path.abspath(place)) if _is_path(place) else place
+        if key in seen:
+            continue
+        seen.add(key)
+        if _is_path(place) and not os.path.isfile(place):
+            looked.append(f"{label} (not there)")
+            continue
+        try:
+            return _open(place)
+        except OSError as error:
+            looked.append(f"{label} ({error})")
     raise OSError("cannot find the zebprops library; looked in: " + "; ".join(looked) +
                   f". Give its path to zebprops.load() or set ${LIBRARY_ENV}.")

@@ -1,0 +1,76 @@
+"""Builds a binary wheel of the zebprops package with a built library inside
+it, offline: Debian's pip, setuptools and wheel, no package index and no
+isolated build environment (there is none to download).
+
+    python3 build_wheel.py --library PATH --platform TAG --version X.Y.Z \
+        --work DIR --out DIR
+
+The package and its pyproject.toml are copied into a staging folder under
+--work together with the library, so the source tree is never written to;
+the wheel, named for TAG (manylinux2014_x86_64, win_amd64), goes to --out.
+Prints the wheel's path."""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def package_version():
+    """The version pyproject.toml gives the package."""
+    with open(os.path.join(HERE, "pyproject.toml"), encoding="utf-8") as f:
+        return re.search(r'^version = "([^"]+)"$', f.read(), re.MULTILINE).group(1)
+
+
+def stage(library, platform, staging):
+    shutil.rmtree(staging, ignore_errors=True)
+    shutil.copytree(os.path.join(HERE, "zebprops"), os.path.join(staging, "zebprops"),
+                    ignore=shutil.ignore_patterns("__pycache__", "*.pyc"))
+    shutil.copy(os.path.join(HERE, "pyproject.toml"), staging)
+    shutil.copy(library, os.path.join(staging, "zebprops"))
+    # The package holds no extension module, so bdist_wheel would call it pure
+    # (py3-none-any); the bundled library ties it to one platform.
+    with open(os.path.join(staging, "setup.cfg"), "w", encoding="utf-8") as f:
+        f.write(f"[bdist_wheel]\npython_tag = py3\nplat_name = {platform}\n")
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--platform", required=True)
+    parser.add_argument("--version", required=True, help="the library's version")
+    parser.add_argument("--work", required=True, help="scratch folder for the staged package")
+    parser.add_argument("--out", required=True, help="folder the wheel is written to")
+    args = parser.parse_args(argv)
+
+    if package_version() != args.version:
+        sys.stderr.write(f"build_wheel.py: pyproject.toml says version {package_version()}, "
+                         f"the library is {args.version}\n")
+        return 1
+    staging = os.path.join(os.path.abspath(args.work), "staging")
+    stage(args.library, args.platform, staging)
+    wheel = os.path.join(os.path.abspath(args.out),
+                         f"zebprops-{args.version}-py3-none-{args.platform}.whl")
+    if os.path.exists(wheel):
+        os.remove(wheel)
+    os.makedirs(args.out, exist_ok=True)
+    env = dict(os.environ, PIP_NO_INDEX="1", PIP_DISABLE_PIP_VERSION_CHECK="1",
+               PYTHONDONTWRITEBYTECODE="1")
+    done = subprocess.run([sys.executable, "-m", "pip", "wheel", "--no-index",
+                           "--no-build-isolation", "--no-deps", "--no-cache-dir", "--quiet",
+                           "--wheel-dir", os.path.abspath(args.out), staging],
+                          cwd=args.work, env=env, capture_output=True, text=True)
+    if done.returncode != 0 or not os.path.isfile(wheel):
+        sys.stderr.write(done.stdout + done.stderr)
+        sys.stderr.write(f"build_wheel.py: {wheel} was not built\n")
+        return 1
+    print(wheel)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
