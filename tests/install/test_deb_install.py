@@ -1,6 +1,7 @@
 """The four .debs installed together into a throwaway root (never the host
 system): the tool, the Python package, pkg-config and a CMake project used
-there as a user would, then all four purged, leaving nothing of theirs."""
+there as a user would, then all four removed and purged, leaving nothing of
+theirs."""
 
 import hashlib
 import os
@@ -75,8 +76,17 @@ class InstallUseAndPurge(unittest.TestCase):
             with self.subTest("cmake"):
                 self.check_cmake(root)
 
+            # Removing already takes every file (the packages have no
+            # configuration files); purging then forgets the packages.
+            root.run("dpkg", "--remove", *PACKAGES.values())
+            with self.subTest("removed"):
+                self.check_nothing_left(root, owned)
             root.run("dpkg", "--purge", *PACKAGES.values())
             with self.subTest("purged"):
+                for package in PACKAGES.values():
+                    result = root.run("dpkg-query", "-W", "-f", "${Status}", package,
+                                      check=False)
+                    self.assertNotEqual(result.returncode, 0, package + ": " + result.stdout)
                 self.check_nothing_left(root, owned)
         self.assertEqual(host_dpkg_state(), self.host_state, "the host's dpkg database changed")
         self.assertEqual(os.listdir(STATE), [], "the throwaway root wrote to the host's disk")
