@@ -122,6 +122,14 @@ else
     skip_suite x86-64-v3 "this processor lacks AVX2, FMA or MOVBE"
 fi
 
+# Linux on 64-bit ARM, cross-built and tested under qemu-user.
+missing=$(missing_commands aarch64-linux-gnu-g++ qemu-aarch64)
+if [ -z "$missing" ]; then
+    run_suite linux-aarch64 cmake --workflow --preset linux-aarch64
+else
+    skip_suite linux-aarch64 "not installed: ${missing}"
+fi
+
 # Bounded fuzzing needs clang 14 with its libFuzzer and sanitizer runtimes.
 if echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
     clang++-14 -fsanitize=fuzzer,address,undefined -x c++ - -o /dev/null >/dev/null 2>&1; then

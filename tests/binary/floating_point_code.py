@@ -1,6 +1,7 @@
-"""The floating-point instructions a built binary was compiled to: SSE2
-scalar arithmetic only, no x87 (extended precision) and no fused
-multiply-add (a contraction that changes results)."""
+"""The floating-point instructions a built binary was compiled to: plain
+binary64 arithmetic without fused multiply-add (a contraction that changes
+results), and on x86 SSE2 scalar arithmetic only, no x87 (extended
+precision)."""
 
 import re
 import subprocess
@@ -10,6 +11,21 @@ import subprocess
 # fxsave and fxrstor aside, which save and restore the whole state.
 X87 = re.compile(r"f(?!xsave|xrstor)")
 FUSED = re.compile(r"v?f(n)?m(add|sub)")
+# A64's fused forms: the scalar multiply-adds and the vector
+# multiply-accumulates a vectorised loop would use.
+A64_FUSED = re.compile(r"(fn?m(add|sub)|fml[as])$")
+
+
+def disassembly_of(objdump, binary):
+    """(mnemonic, operands) of every instruction."""
+    code = subprocess.run([objdump, "-d", "--no-show-raw-insn", binary], capture_output=True,
+                          text=True, check=True).stdout
+    # 32-bit addresses start their lines; 64-bit ones are indented.
+    return re.findall(r"^\s*[0-9a-f]+:\s+(\S+)[ \t]*(.*)$", code, re.MULTILINE)
+
+
+def instructions_of(objdump, binary):
+    return [mnemonic for mnemonic, _ in disassembly_of(objdump, binary)]
 
 
 def stray_x87(lines, x87_results_of):
@@ -33,11 +49,15 @@ def stray_x87(lines, x87_results_of):
 
 
 def check_sse2_without_fused_multiply_add(test, objdump, binary, x87_results_of=()):
-    code = subprocess.run([objdump, "-d", "--no-show-raw-insn", binary], capture_output=True,
-                          text=True, check=True).stdout
-    # 32-bit addresses start their lines; 64-bit ones are indented.
-    lines = re.findall(r"^\s*[0-9a-f]+:\s+(\S+)[ \t]*(.*)$", code, re.MULTILINE)
+    lines = disassembly_of(objdump, binary)
     instructions = [mnemonic for mnemonic, _ in lines]
     test.assertEqual(stray_x87(lines, x87_results_of), [])
     test.assertEqual([i for i in instructions if FUSED.match(i)], [])
     test.assertIn("divsd", instructions)
+
+
+def check_a64_without_fused_multiply_add(test, objdump, binary):
+    instructions = instructions_of(objdump, binary)
+    test.assertEqual([i for i in instructions if A64_FUSED.match(i)], [])
+    # The divisions show that the disassembly saw the floating-point code.
+    test.assertIn("fdiv", instructions)

@@ -1,7 +1,9 @@
 """The four .debs that `cpack -G DEB` makes (the package_debs fixture), as
 dpkg and lintian see them: names, control fields and members, Depends,
-contents with their modes, the Debian documents in each, and lintian's
-verdict."""
+contents with their modes, the Debian documents in each, lintian's verdict,
+and the tool unpacked with the library. A cross build's packages are for
+its target's architecture, read with its binutils and run through its
+emulator."""
 
 import gzip
 import os
@@ -20,7 +22,10 @@ PREFIX = "usr"
 GLIBC_FLOOR = (2, 17)
 # Shared libraries that package libc6 provides.
 LIBC6_LIBRARIES = re.compile(r"^(libc\.so\.6|libm\.so\.6|ld-linux[-\w.]*\.so\.\d+)$")
-ARCHITECTURE = run("dpkg", "--print-architecture").strip()
+ARCHITECTURE = ENV.get("ZEBPROPS_DEB_ARCHITECTURE") or run("dpkg", "--print-architecture").strip()
+READELF = ENV.get("ZEBPROPS_READELF") or "readelf"
+OBJDUMP = ENV.get("ZEBPROPS_OBJDUMP") or "objdump"
+EMULATOR = [part for part in ENV.get("ZEBPROPS_EMULATOR", "").split("|") if part]
 
 
 def version_tuple(text):
@@ -48,11 +53,11 @@ def glibc_needed(binary):
     """The newest GLIBC_ version binary binds to, never below the floor;
     checks on the way that it needs no library from outside libc6."""
     needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]",
-                        run("readelf", "-d", binary))
+                        run(READELF, "-d", binary))
     outside = [library for library in needed if not LIBC6_LIBRARIES.match(library)]
     if outside:
         raise AssertionError("%s needs %s" % (binary, outside))
-    versions = re.findall(r"\(GLIBC_([0-9.]+)\)", run("objdump", "-T", binary))
+    versions = re.findall(r"\(GLIBC_([0-9.]+)\)", run(OBJDUMP, "-T", binary))
     return max([GLIBC_FLOOR] + [version_tuple(v) for v in versions])
 
 
@@ -186,7 +191,7 @@ class DebPackages(unittest.TestCase):
                                          path)
 
     def test_library_is_in_the_multiarch_directory(self):
-        multiarch = run("dpkg-architecture", "-qDEB_HOST_MULTIARCH").strip()
+        multiarch = run("dpkg-architecture", "-a", ARCHITECTURE, "-qDEB_HOST_MULTIARCH").strip()
         self.assertIn("usr/lib/%s/%s" % (multiarch, install_support.soname()),
                       self.listing("libzebprops1"))
 
@@ -231,6 +236,22 @@ class DebPackages(unittest.TestCase):
         with gzip.open(path, "rt", encoding="utf-8") as f:
             self.assertEqual(f.read(), install_support.read(
                 os.path.join(SOURCE, "tools/zebprops/zebprops.1")))
+
+
+class UnpackedTool(unittest.TestCase):
+    """The library's and the tool's packages unpacked into one tree: the tool
+    finds the library where the packages put it, relative to itself."""
+
+    def test_tool_runs_with_the_unpacked_library(self):
+        tree = os.path.join(DEBS, "unpacked-together")
+        for package in ("libzebprops1", "zebprops"):
+            run("dpkg-deb", "-x", deb_file(package), tree)
+        tool = os.path.join(tree, PREFIX, install_support.directories()["bindir"], "zebprops")
+        env = {k: v for k, v in ENV.items() if k not in ("LD_LIBRARY_PATH", "ZEBPROPS_LIBRARY")}
+        out = run(*EMULATOR, tool, "eval", "--temperature", "300", "--composition", "0,1,0,0",
+                  env=env)
+        self.assertRegex(out, r"(?m)^average_molecular_weight\s+120\.19499969482422\s")
+        self.assertRegex(out, r"(?m)^molecular_weight_2\s+120\.19499969482422\s")
 
 
 class Lintian(unittest.TestCase):
