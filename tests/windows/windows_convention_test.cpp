@@ -10,10 +10,6 @@
 // The calls go through a few instructions of assembly that push the seven
 // arguments as both conventions do, call, note the stack pointer and put it
 // back, so that a mismatch is measured rather than suffered.
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -23,9 +19,14 @@
 #if ZEBPROPS_HOST_CDECL
 #define ZEBPROPS_CDECL
 #endif
+#include "loaded_dll.h"
 #include "zebprops.h"
 
 namespace {
+
+using zebprops_host::all_routines;
+using zebprops_host::exported_name;
+using zebprops_host::routine;
 
 constexpr std::intptr_t argument_bytes = 7 * sizeof(void*);
 static_assert(argument_bytes == 28, "a 32-bit host");
@@ -74,17 +75,6 @@ void ZEBPROPS_CALL host_molwts_routine(const void*, const void*, double*, const 
 constexpr zebprops_mixture_fn host_mixture = &host_mixture_routine;
 constexpr zebprops_molwts_fn host_molwts = &host_molwts_routine;
 
-struct routine {
-    WORD ordinal;
-    const char* name;
-    bool molwts;
-};
-
-constexpr routine routines[] = {
-    {1, "QV72NL_ZEBAVMOLW", false}, {2, "QV72NL_ZEBDMASS", false}, {3, "QV72NL_ZEBENTH", false},
-    {4, "QV72NL_ZEBMOLWTS", true},  {5, "QV72NL_ZEBVISC", false},
-};
-
 // A state every routine computes from, and the slots that hand it over.
 struct call_data {
     double work[6] = {298.15, 0.0, 0.25, 0.25, 0.25, 0.25};
@@ -93,59 +83,39 @@ struct call_data {
     std::int64_t result_position = 1;
     double results[4] = {};
 
-    arguments slots_for(const routine& r) {
-        if (r.molwts) {
+    arguments slots_for(routine r) {
+        if (r == routine::molwts) {
             return {{nullptr, nullptr, results, &ncomp, nullptr, &result_position, nullptr}};
         }
-        // Slot 5 of ZEBAVMOLW is one position, that of the composition.
-        const std::int64_t* slot5 = r.ordinal == 1 ? &positions[2] : positions;
-        return {{work, &ncomp, results, nullptr, slot5, &result_position, nullptr}};
+        return {{work, &ncomp, results, nullptr, zebprops_host::slot5(r, positions),
+                 &result_position, nullptr}};
     }
 };
 
-const void* host_routine_like(const routine& r) {
-    return r.molwts ? reinterpret_cast<const void*>(host_molwts)
-                    : reinterpret_cast<const void*>(host_mixture);
+const void* host_routine_like(routine r) {
+    return r == routine::molwts ? reinterpret_cast<const void*>(host_molwts)
+                                : reinterpret_cast<const void*>(host_mixture);
 }
 
-class CallingConvention : public testing::Test {
-protected:
-    void SetUp() override {
-        dll = LoadLibraryA(ZEBPROPS_DLL);
-        ASSERT_NE(dll, nullptr) << "LoadLibrary(" ZEBPROPS_DLL ") failed, error "
-                                << GetLastError();
-    }
-    void TearDown() override {
-        if (dll) {
-            EXPECT_TRUE(FreeLibrary(dll));
-        }
-    }
-    const void* by_name(const routine& r) const {
-        return reinterpret_cast<const void*>(GetProcAddress(dll, r.name));
-    }
-    const void* by_ordinal(const routine& r) const {
-        return reinterpret_cast<const void*>(GetProcAddress(dll, MAKEINTRESOURCEA(r.ordinal)));
-    }
-    HMODULE dll = nullptr;
-};
+using CallingConvention = LoadedDll;
 
 TEST_F(CallingConvention, ThisHostsDeclarationsFollowTheHeadersMacro) {
     // __stdcall unless the host defines ZEBPROPS_CDECL.
     const std::intptr_t expected = ZEBPROPS_HOST_CDECL ? 0 : argument_bytes;
     call_data data;
-    for (const routine& r : routines) {
+    for (routine r : all_routines) {
         EXPECT_EQ(bytes_removed_by_call(host_routine_like(r), data.slots_for(r)), expected)
-            << r.name;
+            << exported_name(r);
     }
 }
 
 TEST_F(CallingConvention, TheDllRemovesWhatItsBuildsConventionSays) {
-    for (const routine& r : routines) {
-        ASSERT_NE(by_name(r), nullptr) << r.name;
+    for (routine r : all_routines) {
+        ASSERT_NE(by_name(r), nullptr) << exported_name(r);
         call_data data;
         EXPECT_EQ(bytes_removed_by_call(by_name(r), data.slots_for(r)),
                   ZEBPROPS_DLL_REMOVES_ARGUMENT_BYTES)
-            << r.name;
+            << exported_name(r);
     }
 }
 
@@ -154,11 +124,11 @@ TEST_F(CallingConvention, TheDllRemovesWhatItsBuildsConventionSays) {
 TEST_F(CallingConvention, EachRoutineLeavesTheStackWhereThisHostsDeclarationsDo) {
     std::string at_odds;
     int resolutions = 0, mismatches = 0;
-    for (const routine& r : routines) {
+    for (routine r : all_routines) {
         const std::pair<const void*, const char*> resolved[] = {{by_name(r), ""},
                                                                 {by_ordinal(r), " by ordinal"}};
         for (const auto& [fn, how] : resolved) {
-            ASSERT_NE(fn, nullptr) << r.name << how;
+            ASSERT_NE(fn, nullptr) << exported_name(r) << how;
             call_data data;
             const std::intptr_t dll_removes = bytes_removed_by_call(fn, data.slots_for(r));
             const std::intptr_t host_expects =
@@ -166,7 +136,7 @@ TEST_F(CallingConvention, EachRoutineLeavesTheStackWhereThisHostsDeclarationsDo)
             ++resolutions;
             if (dll_removes != host_expects) {
                 ++mismatches;
-                at_odds += std::string(" ") + r.name + how +
+                at_odds += std::string(" ") + exported_name(r) + how +
                            " (removes " + std::to_string(dll_removes) + ", host expects " +
                            std::to_string(host_expects) + ")";
             }
@@ -179,7 +149,7 @@ TEST_F(CallingConvention, EachRoutineLeavesTheStackWhereThisHostsDeclarationsDo)
 TEST_F(CallingConvention, RoutinesComputeOnAStackAlignedToFourBytesOnly) {
     // 32-bit Windows keeps the stack 4-byte aligned, and so do VBA and many
     // 32-bit hosts; the routines must not assume more.
-    for (const routine& r : routines) {
+    for (routine r : all_routines) {
         call_data aligned;
         bytes_removed_by_call(by_name(r), aligned.slots_for(r), 0);
         for (std::uintptr_t misalignment : {4u, 8u, 12u}) {
@@ -187,10 +157,10 @@ TEST_F(CallingConvention, RoutinesComputeOnAStackAlignedToFourBytesOnly) {
             bytes_removed_by_call(by_name(r), data.slots_for(r), misalignment);
             for (int k = 0; k < 4; ++k) {
                 EXPECT_EQ(data.results[k], aligned.results[k])
-                    << r.name << " element " << k << ", stack 16n-" << misalignment;
+                    << exported_name(r) << " element " << k << ", stack 16n-" << misalignment;
             }
         }
-        EXPECT_GT(aligned.results[0], 0.0) << r.name;
+        EXPECT_GT(aligned.results[0], 0.0) << exported_name(r);
     }
 }
 
