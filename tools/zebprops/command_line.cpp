@@ -9,20 +9,20 @@
 namespace zebprops_tool {
 namespace {
 
-struct option_spec {
+struct known_option {
     const char* name;
     bool takes_value;
 };
 
 // Every option the tool knows; eval and sweep take the same ones.
-constexpr option_spec known_options[] = {
+constexpr known_option known_options[] = {
     {"library", true}, {"temperature", true}, {"composition", true},
     {"format", true},  {"help", false},       {"version", false},
 };
 
-const option_spec* find_option(const std::string& name) {
-    for (const option_spec& spec : known_options) {
-        if (name == spec.name) return &spec;
+const known_option* find_option(const std::string& name) {
+    for (const known_option& option : known_options) {
+        if (name == option.name) return &option;
     }
     return nullptr;
 }
@@ -160,12 +160,12 @@ bool parse_command_line(int argc, char** argv, request& out, std::string& error)
             value = name.substr(equals + 1);
             name.resize(equals);
         }
-        const option_spec* spec = find_option(name);
-        if (spec == nullptr) {
+        const known_option* option = find_option(name);
+        if (option == nullptr) {
             error = "unknown option --" + name;
             return false;
         }
-        if (!spec->takes_value) {
+        if (!option->takes_value) {
             if (inline_value) {
                 error = "option --" + name + " takes no value";
                 return false;
