@@ -47,20 +47,24 @@ def expected_files_by_component():
     d = directories()
     config = (ENV.get("ZEBPROPS_BUILD_TYPE") or "noconfig").lower()
     package = d["libdir"] + "/cmake/zebprops/"
+    # The Fortran name library comes with the bindings, which builds
+    # without examples leave out.
+    fortran_names = {
+        d["libdir"] + "/libzebprops_fortran.a",
+        d["libdir"] + "/pkgconfig/zebprops-fortran.pc",
+    } if ENV.get("ZEBPROPS_FORTRAN_NAME_LIBRARY") == "1" else set()
     return {
         "runtime": {d["libdir"] + "/" + soname()},
         "dev": {
             d["includedir"] + "/zebprops.h",
             d["libdir"] + "/libzebprops.so",
             d["libdir"] + "/pkgconfig/zebprops.pc",
-            d["libdir"] + "/libzebprops_fortran.a",
-            d["libdir"] + "/pkgconfig/zebprops-fortran.pc",
             package + "zebprops-config.cmake",
             package + "zebprops-config-version.cmake",
             package + "zebprops-targets.cmake",
             package + "zebprops-targets-" + config + ".cmake",
             d["datadir"] + "/zebprops/fortran/zebprops.f90",
-        },
+        } | fortran_names,
         "tool": {
             d["bindir"] + "/zebprops",
             d["mandir"] + "/man1/zebprops.1.gz",
