@@ -71,7 +71,10 @@ class ThrowawayRoot:
 
     def in_namespace(self, *args):
         """args as a command run in the namespace, outside the chroot."""
-        return ["nsenter", "--mount=/proc/%d/ns/mnt" % self.holder.pid, "--", *args]
+        # Entering a mount namespace moves a process to that namespace's own
+        # root; --root keeps the holder's, which differs when the tests
+        # themselves run inside a chroot.
+        return ["nsenter", "--target", str(self.holder.pid), "--mount", "--root", "--", *args]
 
     def run(self, *args, check=True, env=None):
         """Runs args inside the root, with a clean environment plus env;
