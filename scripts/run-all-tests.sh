@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing (scripts/install-dependencies.sh), then builds and
-# runs every test suite of the project, one CMake workflow each. A suite
-# whose tools are still missing is reported as skipped by name, and the
-# tests CTest did not run are counted for each suite, so nothing passes
-# silently. Exits non-zero if any suite fails, is skipped, or leaves a test
-# unrun.
+# Installs what is missing (scripts/install-dependencies.sh), then builds
+# and runs every test suite, one CMake workflow each, several at once in
+# build folders of their own. A suite whose tools are still missing is
+# reported as skipped by name, and the tests CTest did not run are counted
+# for each suite, so nothing passes silently. Exits non-zero if any suite
+# fails, is skipped, or leaves a test unrun.
 #
 # usage: scripts/run-all-tests.sh [--no-install] [SUITE...]
 #   --no-install  do not call scripts/install-dependencies.sh first
@@ -51,21 +51,44 @@ count_not_run() {
          END {print n + 0}' "$1"
 }
 
+# Suites build in folders of their own, so several run at once: a quarter
+# as many as there are processors (each builds and tests four jobs wide),
+# at least one. ZEBPROPS_SUITES_AT_ONCE sets another number. Each suite's
+# output goes to its log; the log is shown whole when the suite fails.
+at_once=${ZEBPROPS_SUITES_AT_ONCE:-$(( $(nproc) / 4 ))}
+[ "$at_once" -ge 1 ] 2>/dev/null || at_once=1
+declare -A running=()  # pid -> suite
+
+finish_one() {
+    local pid status name log unrun
+    wait -n -p pid "${!running[@]}"
+    status=$?
+    name=${running[$pid]}
+    unset "running[$pid]"
+    log="$logs/${name}.log"
+    if [ "$status" -eq 0 ]; then
+        passed=$((passed + 1))
+        echo "=== suite ${name} passed: $(grep -E 'tests passed|^docs: ' "$log" | tail -n 1)"
+    else
+        failed=$((failed + 1))
+        failures+=("${name}")
+        echo "=== suite ${name} FAILED (status ${status}); its output, ${log}:"
+        cat "$log"
+        echo "=== end of suite ${name}"
+    fi
+    unrun=$(count_not_run "$log")
+    [ "$unrun" -gt 0 ] && not_run+=("${name}: ${unrun}")
+    return 0
+}
+
 run_suite() {
     local name=$1
     shift
     wanted "$name" || return 0
-    echo "=== suite ${name}"
-    local log="$logs/${name}.log"
-    if "$@" 2>&1 | tee "$log"; [ "${PIPESTATUS[0]}" -eq 0 ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        failures+=("${name}")
-    fi
-    local unrun
-    unrun=$(count_not_run "$log")
-    [ "$unrun" -gt 0 ] && not_run+=("${name}: ${unrun}")
+    while [ ${#running[@]} -ge "$at_once" ]; do finish_one; done
+    echo "=== suite ${name} started: $*"
+    "$@" >"$logs/${name}.log" 2>&1 </dev/null &
+    running[$!]=$name
 }
 
 skip_suite() {
@@ -140,6 +163,8 @@ fi
 
 # Every shell block of the README and docs/, as written, in a fresh copy.
 run_suite docs python3 tests/docs/run_doc_commands.py
+
+while [ ${#running[@]} -gt 0 ]; do finish_one; done
 
 echo
 [ ${#skipped[@]} -gt 0 ] && echo "skipped suites: ${skipped[*]}"
