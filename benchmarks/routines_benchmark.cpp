@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "../src/frame/math_baseline.h"
@@ -22,17 +20,8 @@ using zebprops_host::routine;
 
 // The built library, or the one $ZEBPROPS_LIBRARY names.
 const zebprops_host::routines& library() {
-    static const zebprops_host::loaded_library loaded = [] {
-        const char* from_env = std::getenv("ZEBPROPS_LIBRARY");
-        auto library = zebprops_host::load_library((from_env && *from_env)
-                                                       ? from_env
-                                                       : ZEBPROPS_BENCHMARK_LIBRARY);
-        if (!library) {
-            std::fprintf(stderr, "zebprops benchmarks: %s\n", library.message.c_str());
-            std::exit(2);
-        }
-        return library;
-    }();
+    static const zebprops_host::loaded_library loaded =
+        zebprops_host::load_library_or_exit(ZEBPROPS_BENCHMARK_LIBRARY, "zebprops benchmarks");
     return loaded.fns;
 }
 

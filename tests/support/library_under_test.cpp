@@ -1,24 +1,13 @@
 #include "support/library_under_test.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "host/library_loader.h"
 
 namespace zebprops_test {
 namespace {
 
 const zebprops_host::loaded_library& the_library() {
-    static const zebprops_host::loaded_library loaded = [] {
-        const char* from_env = std::getenv("ZEBPROPS_LIBRARY");
-        auto library = zebprops_host::load_library((from_env && *from_env) ? from_env
-                                                                           : ZEBPROPS_TEST_LIBRARY);
-        if (!library) {
-            std::fprintf(stderr, "zebprops test host: %s\n", library.message.c_str());
-            std::exit(2);
-        }
-        return library;
-    }();
+    static const zebprops_host::loaded_library loaded =
+        zebprops_host::load_library_or_exit(ZEBPROPS_TEST_LIBRARY, "zebprops test host");
     return loaded;
 }
 

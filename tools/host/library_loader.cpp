@@ -1,5 +1,8 @@
 #include "host/library_loader.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -70,6 +73,17 @@ loaded_library load_library(const std::string& path) {
     close_library(library.handle);
     library.handle = nullptr;
     library.fns = routines{};
+    return library;
+}
+
+loaded_library load_library_or_exit(const char* built, const char* program) {
+    const char* from_environment = std::getenv("ZEBPROPS_LIBRARY");
+    loaded_library library =
+        load_library((from_environment && *from_environment) ? from_environment : built);
+    if (!library) {
+        std::fprintf(stderr, "%s: %s\n", program, library.message.c_str());
+        std::exit(2);
+    }
     return library;
 }
 
