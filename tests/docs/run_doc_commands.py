@@ -37,7 +37,7 @@ import tempfile
 import time
 
 SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-sys.path.insert(0, os.path.join(SOURCE, "tests", "install"))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "support", "python"))
 from throwaway_root import ThrowawayRoot  # noqa: E402
 
 FENCE = re.compile(r"^```(\w*)\s*$")

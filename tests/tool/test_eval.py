@@ -7,13 +7,12 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
+from direct_calls import DirectCalls
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "bindings"))
-from direct_calls import DirectCalls  # noqa: E402
 
 TOOL = os.environ["ZEBPROPS_TOOL"]
 LIBRARY = os.environ["ZEBPROPS_LIBRARY"]
