@@ -4,9 +4,13 @@ languages are compared with, and the "name value unit" lines they print."""
 import json
 import os
 import subprocess
+import sys
 
+# The tool and the library a test compares with, named by the build (CTest
+# sets both); the tool is always given the library explicitly.
 TOOL = os.environ["ZEBPROPS_TOOL"]
-LIBRARY = os.environ["ZEBPROPS_LIBRARY"]
+LIBRARY = os.environ["ZEBPROPS_TEST_LIBRARY"]
+print(f"library under test: {LIBRARY}", file=sys.stderr)
 
 SINGLE_RESULTS = ("average_molecular_weight", "density", "enthalpy", "viscosity")
 

@@ -1,0 +1,147 @@
+"""Zip and gzip'd tar archives that are the same bytes whenever and wherever
+they are built: members in sorted order, every time stamp the source date
+epoch, owners root with no names, modes 0644 (0755 for what is executable
+and for folders), no build path or host name inside.
+
+The epoch is $SOURCE_DATE_EPOCH when it is set (the build sets it to the
+last commit's time), else the last commit's time of this checkout, else
+1980-01-01, the earliest time a zip can hold.
+
+    from reproducible_archive import Member, write_zip, write_tar_gz
+    write_zip("out.zip", [Member.of_file("README.md", "README.md")])
+"""
+
+import gzip
+import io
+import os
+import subprocess
+import tarfile
+import time
+import zipfile
+
+ZIP_EPOCH = 315532800  # 1980-01-01T00:00:00Z
+_SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def source_date_epoch():
+    """Seconds since 1970 that every member's time stamp is set to."""
+    given = os.environ.get("SOURCE_DATE_EPOCH")
+    if given:
+        return int(given)
+    try:
+        done = subprocess.run(["git", "-C", _SOURCE, "log", "-1", "--format=%ct"],
+                              capture_output=True, text=True, check=True)
+        return int(done.stdout.strip())
+    except (OSError, subprocess.CalledProcessError, ValueError):
+        return ZIP_EPOCH
+
+
+class Member:
+    """One file of an archive: its name inside, its bytes, and whether it is
+    executable."""
+
+    def __init__(self, name, data, executable=False):
+        if name.startswith("/") or ".." in name.split("/"):
+            raise ValueError(f"archive member {name!r} is not a relative path")
+        self.name, self.data, self.executable = name, data, executable
+
+    @classmethod
+    def of_file(cls, name, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        return cls(name, data, os.access(path, os.X_OK))
+
+    @property
+    def mode(self):
+        return 0o755 if self.executable else 0o644
+
+
+def members_of_tree(prefix, folder):
+    """Every file under `folder`, named `prefix`/its path relative to
+    `folder`; caches of Python byte code left out."""
+    found = []
+    for root, dirs, files in os.walk(folder):
+        dirs[:] = [d for d in dirs if d != "__pycache__"]
+        for name in files:
+            if name.endswith(".pyc"):
+                continue
+            path = os.path.join(root, name)
+            relative = os.path.relpath(path, folder).replace(os.sep, "/")
+            found.append(Member.of_file(f"{prefix}/{relative}" if prefix else relative, path))
+    return found
+
+
+def _sorted_unique(members):
+    by_name = {}
+    for member in members:
+        if member.name in by_name:
+            raise ValueError(f"archive member {member.name!r} given twice")
+        by_name[member.name] = member
+    return [by_name[name] for name in sorted(by_name)]
+
+
+def _folders_of(members):
+    """Every folder above a member, as "a/", "a/b/", sorted."""
+    folders = set()
+    for member in members:
+        parts = member.name.split("/")[:-1]
+        for n in range(1, len(parts) + 1):
+            folders.add("/".join(parts[:n]) + "/")
+    return sorted(folders)
+
+
+def zip_bytes(members, epoch=None, folders=False):
+    """The zip of `members` as bytes; with `folders`, an entry for each
+    folder too (some readers want them)."""
+    epoch = source_date_epoch() if epoch is None else epoch
+    stamp = time.gmtime(max(epoch, ZIP_EPOCH))[:6]
+    members = _sorted_unique(members)
+    entries = [(name, None) for name in _folders_of(members)] if folders else []
+    entries += [(m.name, m) for m in members]
+    entries.sort(key=lambda entry: entry[0])
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as archive:
+        for name, member in entries:
+            info = zipfile.ZipInfo(name, date_time=stamp)
+            info.create_system = 3  # Unix, so that the modes below are read
+            if member is None:
+                info.external_attr = (0o40755 << 16) | 0x10
+                archive.writestr(info, b"")
+            else:
+                info.external_attr = (0o100000 | member.mode) << 16
+                info.compress_type = zipfile.ZIP_DEFLATED
+                archive.writestr(info, member.data, compresslevel=9)
+    return out.getvalue()
+
+
+def write_zip(path, members, epoch=None, folders=False):
+    data = zip_bytes(members, epoch, folders)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def write_tar_gz(path, members, epoch=None):
+    """A gzip'd ustar archive of `members`, with an entry for each folder."""
+    epoch = source_date_epoch() if epoch is None else epoch
+    members = _sorted_unique(members)
+    raw = io.BytesIO()
+    with tarfile.open(fileobj=raw, mode="w", format=tarfile.USTAR_FORMAT) as archive:
+        entries = [(name, None) for name in _folders_of(members)] + [(m.name, m) for m in members]
+        for name, member in sorted(entries, key=lambda entry: entry[0]):
+            info = tarfile.TarInfo(name.rstrip("/"))
+            info.mtime = epoch
+            info.uid = info.gid = 0
+            info.uname = info.gname = ""
+            if member is None:
+                info.type = tarfile.DIRTYPE
+                info.mode = 0o755
+                archive.addfile(info)
+            else:
+                info.mode = member.mode
+                info.size = len(member.data)
+                archive.addfile(info, io.BytesIO(member.data))
+    with open(path, "wb") as f:
+        # No file name and a fixed time in the gzip header.
+        with gzip.GzipFile(filename="", mode="wb", fileobj=f, mtime=epoch,
+                           compresslevel=9) as compressed:
+            compressed.write(raw.getvalue())
