@@ -6,31 +6,41 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "../src/frame/math_baseline.h"
 #include "host/library_loader.h"
+#include "host/state_layout.h"
 #include "zebprops.h"
+
+// The floor calls pow through the symbol version the library binds it to
+// (ZEBPROPS_POW_BASELINE, from cmake/pow_baseline.cmake).
+#if defined(ZEBPROPS_POW_BASELINE)
+__asm__(".symver pow,pow@" ZEBPROPS_POW_BASELINE);
+#endif
 
 namespace {
 
 using zebprops_host::routine;
 
-// The built library, or the one $ZEBPROPS_LIBRARY names.
+// The library this build made.
 const zebprops_host::routines& library() {
     static const zebprops_host::loaded_library loaded =
         zebprops_host::load_library_or_exit(ZEBPROPS_BENCHMARK_LIBRARY, "zebprops benchmarks");
     return loaded.fns;
 }
 
+// One state in the host layer's layout, and the slots that hand it over.
 struct host_state {
-    double work[6] = {300.0, 0.0, 0.25, 0.25, 0.25, 0.25};
+    double work[zebprops_host::state_size];
     std::int64_t ncomp = 4;
-    std::int64_t positions[3] = {1, 2, 3};
+    std::array<std::int64_t, 3> positions = zebprops_host::positions_at();
     std::int64_t result_position = 1;
     double results[4] = {};
+
+    host_state() { zebprops_host::lay_out({300.0, {0.25, 0.25, 0.25, 0.25}}, work); }
 };
 
 extern "C" __attribute__((noinline)) void empty_routine(const double*, const std::int64_t*,
@@ -42,7 +52,7 @@ extern "C" __attribute__((noinline)) void empty_routine(const double*, const std
 
 void run_mixture(benchmark::State& state, zebprops_mixture_fn fn, routine r) {
     host_state h;
-    const std::int64_t* slot5 = zebprops_host::slot5(r, h.positions);
+    const std::int64_t* slot5 = zebprops_host::slot5(r, h.positions.data());
     benchmark::DoNotOptimize(fn);
     for (auto _ : state) {
         fn(h.work, &h.ncomp, h.results, nullptr, slot5, &h.result_position, nullptr);

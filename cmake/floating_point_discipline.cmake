@@ -11,7 +11,9 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
 endif()
 
 # Warnings that catch the faults this library cares about; a float figure
-# widened by accident shows up under -Wdouble-promotion.
+# widened by accident shows up under -Wdouble-promotion. Whether they stop
+# the build is the builder's choice: the project's presets set
+# CMAKE_COMPILE_WARNING_AS_ERROR, so a project embedding zebprops is not
+# broken by a warning that its newer compiler adds.
 add_library(zebprops_warnings INTERFACE)
-target_compile_options(zebprops_warnings INTERFACE
-    -Wall -Wextra -Wdouble-promotion -Werror)
+target_compile_options(zebprops_warnings INTERFACE -Wall -Wextra -Wdouble-promotion)

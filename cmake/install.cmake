@@ -2,12 +2,13 @@
 # one per Debian package that cmake/packaging.cmake makes:
 #   runtime  libzebprops1      the shared library alone
 #   dev      libzebprops-dev   header, libzebprops.so link, CMake package,
-#                              zebprops.pc, Fortran module source (and the
-#                              Fortran name library bindings/ adds)
+#                              zebprops.pc (and what bindings/ adds: the
+#                              Fortran module source, the name library)
 #   tool     zebprops          the host tool, its man page, the README
-#   python   python3-zebprops  the Python package
-# Install rules elsewhere name one of these (COMPONENT dev, ...); a file in
-# no component would be in a prefix install but in no package.
+#   python   python3-zebprops  the Python package (bindings/python)
+# Install rules elsewhere, next to what they install, name one of these
+# (COMPONENT dev, ...); a file in no component would be in a prefix install
+# but in no package.
 # `cmake --install build/default --component dev` installs one of them.
 #
 # Every path is relative to the prefix given at install time, so one build
@@ -33,23 +34,8 @@ if(TARGET zebprops_tool)
     # The tool finds the library relative to itself (the library directory
     # of its own prefix, or the DLL beside it on Windows).
     install(TARGETS zebprops_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
-    if(NOT WIN32)
-        # Like the library, the installed tool needs nothing but the C
-        # library: GCC's C++ runtime goes into the program itself.
-        target_link_options(zebprops_tool PRIVATE -static-libstdc++ -static-libgcc)
-
-        # Compressed at build time with no name or time stamp inside, as
-        # Debian wants manual pages; man reads it the same in any prefix.
-        find_program(ZEBPROPS_GZIP gzip REQUIRED)
-        set(man_page ${PROJECT_BINARY_DIR}/man/zebprops.1)
-        add_custom_command(OUTPUT ${man_page}.gz
-            COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tools/zebprops/zebprops.1
-                ${man_page}
-            COMMAND ${ZEBPROPS_GZIP} -9nf ${man_page}
-            DEPENDS ${PROJECT_SOURCE_DIR}/tools/zebprops/zebprops.1
-            COMMENT "Compressing the zebprops(1) manual page"
-            VERBATIM)
-        add_custom_target(zebprops_man_page ALL DEPENDS ${man_page}.gz)
+    if(TARGET zebprops_man_page)
+        get_target_property(man_page zebprops_man_page ZEBPROPS_MAN_PAGE)
         install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
     endif()
 endif()
@@ -63,21 +49,6 @@ if(WIN32)
 else()
     install(FILES ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT tool)
-
-    # The Fortran module is shipped as source: a .mod file is specific to
-    # one compiler version, so users compile it with their own.
-    install(FILES ${PROJECT_SOURCE_DIR}/bindings/fortran/zebprops.f90
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/zebprops/fortran COMPONENT dev)
-
-    # Pure Python, so not under the multiarch library directory: with the
-    # prefix /usr this is where Debian's python3 looks for system packages;
-    # with any other prefix, put <prefix>/lib/python3/dist-packages on
-    # PYTHONPATH. The package finds the library from there (the multiarch
-    # directory beside python3/).
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/bindings/python/zebprops
-        DESTINATION lib/python3/dist-packages COMPONENT python
-        PATTERN "__pycache__" EXCLUDE
-        PATTERN "*.pyc" EXCLUDE)
 
     # pkg-config wants absolute paths, and the prefix is only known at
     # install time (`--prefix`, or CPack's staging with DESTDIR), so the

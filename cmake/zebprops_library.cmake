@@ -20,7 +20,8 @@ function(zebprops_add_library name)
     target_include_directories(${name} PUBLIC
         $<BUILD_INTERFACE:${zebprops_SOURCE_DIR}/include>
         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-    target_link_libraries(${name} PRIVATE zebprops_floating_point zebprops_warnings)
+    target_link_libraries(${name} PRIVATE
+        zebprops_floating_point zebprops_warnings zebprops_pow_baseline)
 
     # Nothing of the C++ runtime is used, so the library needs the C library
     # and its math library only.

@@ -17,11 +17,8 @@ namespace {
 
 using pow_fn = double (*)(double, double);
 
-#if defined(__x86_64__)
-constexpr const char* baseline_version = "GLIBC_2.2.5";
-#elif defined(__aarch64__)
-constexpr const char* baseline_version = "GLIBC_2.17";
-#endif
+// The version the library binds pow to (cmake/pow_baseline.cmake).
+constexpr const char* baseline_version = ZEBPROPS_POW_BASELINE;
 
 struct pow_versions {
     pow_fn baseline = nullptr;

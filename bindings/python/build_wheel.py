@@ -6,13 +6,13 @@ isolated build environment (there is none to download).
         --work DIR --out DIR
 
 The package and its pyproject.toml are copied into a staging folder under
---work together with the library, so the source tree is never written to;
+--work together with the library and a _version.py holding --version, so
+the source tree is never written to;
 the wheel, named for TAG (manylinux2014_x86_64, win_amd64), goes to --out.
 Prints the wheel's path."""
 
 import argparse
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -20,18 +20,14 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def package_version():
-    """The version pyproject.toml gives the package."""
-    with open(os.path.join(HERE, "pyproject.toml"), encoding="utf-8") as f:
-        return re.search(r'^version = "([^"]+)"$', f.read(), re.MULTILINE).group(1)
-
-
-def stage(library, platform, staging):
+def stage(library, platform, version, staging):
     shutil.rmtree(staging, ignore_errors=True)
     shutil.copytree(os.path.join(HERE, "zebprops"), os.path.join(staging, "zebprops"),
                     ignore=shutil.ignore_patterns("__pycache__", "*.pyc"))
     shutil.copy(os.path.join(HERE, "pyproject.toml"), staging)
     shutil.copy(library, os.path.join(staging, "zebprops"))
+    with open(os.path.join(staging, "zebprops", "_version.py"), "w", encoding="utf-8") as f:
+        f.write(f'__version__ = "{version}"\n')
     # The package holds no extension module, so bdist_wheel would call it pure
     # (py3-none-any); the bundled library ties it to one platform.
     with open(os.path.join(staging, "setup.cfg"), "w", encoding="utf-8") as f:
@@ -47,12 +43,8 @@ def main(argv=None):
     parser.add_argument("--out", required=True, help="folder the wheel is written to")
     args = parser.parse_args(argv)
 
-    if package_version() != args.version:
-        sys.stderr.write(f"build_wheel.py: pyproject.toml says version {package_version()}, "
-                         f"the library is {args.version}\n")
-        return 1
     staging = os.path.join(os.path.abspath(args.work), "staging")
-    stage(args.library, args.platform, staging)
+    stage(args.library, args.platform, args.version, staging)
     wheel = os.path.join(os.path.abspath(args.out),
                          f"zebprops-{args.version}-py3-none-{args.platform}.whl")
     if os.path.exists(wheel):

@@ -5,13 +5,12 @@
 #   zebprops          tool     the host tool and its manual page
 #   python3-zebprops  python   the Python package (Architecture: all)
 # Each carries /usr/share/doc/<package>/copyright, made from LICENSE, and
-# changelog.Debian.gz, made from changelog here; those are installed for
+# changelog.Debian.gz, made from changelog.in here; those are installed for
 # the packages only, never by a plain `cmake --install`.
 set(debian_dir ${CMAKE_CURRENT_LIST_DIR})
 set(debian_out ${PROJECT_BINARY_DIR}/debian)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/LICENSE ${debian_dir}/changelog)
-
+    ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -21,17 +20,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Maintainer scripts 0755, every other control file 0644, as dpkg expects.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
-# The Debian revision comes from the changelog's newest entry, whose
-# upstream part must be this project's version.
-file(STRINGS ${debian_dir}/changelog newest_entry LIMIT_COUNT 1)
-if(NOT newest_entry MATCHES "^zebprops \\(([^)]+)-([^)-]+)\\) ")
-    message(FATAL_ERROR "cmake/debian/changelog: cannot read the newest entry: ${newest_entry}")
+# The changelog's newest entry is for this project's version (the template
+# takes it from project()); its Debian revision is the packages'.
+configure_file(${debian_dir}/changelog.in ${debian_out}/changelog.Debian @ONLY)
+file(STRINGS ${debian_out}/changelog.Debian newest_entry LIMIT_COUNT 1)
+if(NOT newest_entry MATCHES "^zebprops \\(${PROJECT_VERSION}-([^)-]+)\\) ")
+    message(FATAL_ERROR "cmake/debian/changelog.in: cannot read the newest entry: ${newest_entry}")
 endif()
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-    message(FATAL_ERROR "cmake/debian/changelog: the newest entry is for ${CMAKE_MATCH_1}; "
-        "add one for ${PROJECT_VERSION}")
-endif()
-set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_2})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_1})
 set(deb_version ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
 
 # A native build packages for the machine's own architecture (CPack asks
@@ -56,7 +52,10 @@ if(CMAKE_CROSSCOMPILING)
     endif()
 endif()
 
-set(components runtime dev python)
+set(components runtime dev)
+if(ZEBPROPS_BUILD_PYTHON)
+    list(APPEND components python)
+endif()
 if(TARGET zebprops_tool)
     list(APPEND components tool)
 endif()
@@ -145,9 +144,8 @@ License: Expat
 # Compressed at build time with no name or time stamp inside.
 find_program(ZEBPROPS_GZIP gzip REQUIRED)
 add_custom_command(OUTPUT ${debian_out}/changelog.Debian.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${debian_dir}/changelog ${debian_out}/changelog.Debian
-    COMMAND ${ZEBPROPS_GZIP} -9nf ${debian_out}/changelog.Debian
-    DEPENDS ${debian_dir}/changelog
+    COMMAND ${ZEBPROPS_GZIP} -9nkf ${debian_out}/changelog.Debian
+    DEPENDS ${debian_out}/changelog.Debian
     COMMENT "Compressing the Debian changelog"
     VERBATIM)
 add_custom_target(zebprops_debian_changelog ALL DEPENDS ${debian_out}/changelog.Debian.gz)

@@ -96,7 +96,9 @@ class Wheel(unittest.TestCase):
         sources = sorted(name for name in os.listdir(PACKAGE) if name.endswith(".py"))
         self.assertEqual(sorted(path for path in self.files if not path.startswith(DIST_INFO)),
                          sorted(["zebprops/" + name for name in sources] +
-                                ["zebprops/" + BUNDLED]))
+                                ["zebprops/" + BUNDLED, "zebprops/_version.py"]))
+        self.assertEqual(self.files["zebprops/_version.py"],
+                         f'__version__ = "{VERSION}"\n'.encode())
         for name in sources:
             with open(os.path.join(PACKAGE, name), "rb") as f:
                 self.assertEqual(self.files["zebprops/" + name], f.read(), name)

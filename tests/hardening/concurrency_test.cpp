@@ -17,21 +17,21 @@ namespace {
 constexpr std::size_t thread_count = 8;
 constexpr std::size_t state_count = 48;
 constexpr int passes = 1000;
-constexpr std::size_t state_size = 6;  // [T, second, x1..x4]
+using zebprops_host::state_size;
 constexpr std::size_t results_per_state = 8;  // four single results, four molecular weights
 
+// The states one after another in one vector, in the host layer's layout.
 struct shared_input {
     std::vector<double> work;
     std::vector<std::int64_t> ncomp;  // one per state, 1 to 4
 
     shared_input() : work(state_count * state_size), ncomp(state_count) {
         for (std::size_t s = 0; s < state_count; ++s) {
-            double* state = &work[s * state_size];
-            state[0] = 250.0 + 7.5 * static_cast<double>(s);
-            state[1] = 0.0;
+            zebprops_host::state state{250.0 + 7.5 * static_cast<double>(s)};
             for (std::size_t k = 0; k < 4; ++k) {
-                state[2 + k] = 0.05 + 0.1 * static_cast<double>((s + k) % 7);
+                state.x[k] = 0.05 + 0.1 * static_cast<double>((s + k) % 7);
             }
+            zebprops_host::lay_out(state, work.data(), s * state_size);
             ncomp[s] = static_cast<std::int64_t>(s % 4) + 1;
         }
     }
@@ -39,13 +39,10 @@ struct shared_input {
 
 // All five routines for state s, into results[first_result ...].
 void call_all(const shared_input& in, std::size_t s, double* results, std::size_t first_result) {
-    const std::int64_t base = static_cast<std::int64_t>(s * state_size);
-    const std::int64_t positions[3] = {base + 1, base + 2, base + 3};
     const std::int64_t* n = &in.ncomp[s];
     std::int64_t at = static_cast<std::int64_t>(first_result) + 1;
     for (routine r : zebprops_host::single_result_routines) {
-        single_result(r)(in.work.data(), n, results, nullptr, zebprops_host::slot5(r, positions),
-                         &at, nullptr);
+        zebprops_host::call_at(library(), r, in.work.data(), s * state_size, n, results, at);
         ++at;
     }
     library().molwts(nullptr, nullptr, results, n, nullptr, &at, nullptr);

@@ -80,19 +80,19 @@ std::vector<sandbox_case> all_cases() {
 
 constexpr std::size_t result_slots = 7;
 
-// Calls the routine with the state laid out as [T, second, x1..x4] and the
-// result at position 2 of a canary-filled vector.
+// Calls the routine with the state in the host layer's layout, a NaN as its
+// unread second value, and the result at position 2 of a canary-filled
+// vector.
 void run_case(const sandbox_case& c, double* results) {
-    const double work[6] = {c.temperature, nan, c.x[0], c.x[1], c.x[2], c.x[3]};
-    const std::int64_t positions[3] = {1, 2, 3};
+    double work[zebprops_host::state_size];
+    zebprops_host::lay_out({c.temperature, c.x, nan}, work);
     const std::int64_t at = 2;
     for (std::size_t i = 0; i < result_slots; ++i) results[i] = canary;
     if (c.which == routine::molwts) {
         library().molwts(nullptr, nullptr, results, &c.ncomp, nullptr, &at, nullptr);
         return;
     }
-    single_result(c.which)(work, &c.ncomp, results, nullptr,
-                           zebprops_host::slot5(c.which, positions), &at, nullptr);
+    zebprops_host::call_at(library(), c.which, work, 0, &c.ncomp, results, at);
 }
 
 // What the sandboxed child sends after each call.

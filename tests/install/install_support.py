@@ -38,7 +38,8 @@ def python_package_files():
             if not name.endswith(".pyc"):
                 relative = os.path.relpath(os.path.join(root, name), source)
                 files.add(PYTHON_PACKAGE_DIR + "/" + relative)
-    return files
+    # The version module the build writes; the source tree has none.
+    return files | {PYTHON_PACKAGE_DIR + "/_version.py"}
 
 
 def expected_files_by_component():
@@ -47,9 +48,10 @@ def expected_files_by_component():
     d = directories()
     config = (ENV.get("ZEBPROPS_BUILD_TYPE") or "noconfig").lower()
     package = d["libdir"] + "/cmake/zebprops/"
-    # The Fortran name library comes with the bindings, which builds
-    # without examples leave out.
-    fortran_names = {
+    # The Fortran module's source and the name library, which builds with
+    # ZEBPROPS_BUILD_FORTRAN off leave out.
+    fortran = {
+        d["datadir"] + "/zebprops/fortran/zebprops.f90",
         d["libdir"] + "/libzebprops_fortran.a",
         d["libdir"] + "/pkgconfig/zebprops-fortran.pc",
     } if ENV.get("ZEBPROPS_FORTRAN_NAME_LIBRARY") == "1" else set()
@@ -63,8 +65,7 @@ def expected_files_by_component():
             package + "zebprops-config-version.cmake",
             package + "zebprops-targets.cmake",
             package + "zebprops-targets-" + config + ".cmake",
-            d["datadir"] + "/zebprops/fortran/zebprops.f90",
-        } | fortran_names,
+        } | fortran,
         "tool": {
             d["bindir"] + "/zebprops",
             d["mandir"] + "/man1/zebprops.1.gz",

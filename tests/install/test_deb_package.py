@@ -35,7 +35,7 @@ def version_tuple(text):
 def debian_version():
     """The version the packages carry: the project's, with the Debian
     revision of the newest changelog entry."""
-    with open(os.path.join(SOURCE, "cmake/debian/changelog"), encoding="utf-8") as f:
+    with open(ENV["ZEBPROPS_DEBIAN_CHANGELOG"], encoding="utf-8") as f:
         match = re.match(r"zebprops \(([^)]+)\) ", f.readline())
     return match.group(1)
 
@@ -212,7 +212,7 @@ class DebPackages(unittest.TestCase):
                 self.assertEqual(body, license_lines[start:])
 
     def test_changelog_is_the_debian_changelog_compressed_without_a_time_stamp(self):
-        source = install_support.read(os.path.join(SOURCE, "cmake/debian/changelog"))
+        source = install_support.read(ENV["ZEBPROPS_DEBIAN_CHANGELOG"])
         for package in PACKAGES.values():
             with self.subTest(package):
                 path = os.path.join(self.unpacked[package], PREFIX, "share/doc", package,
@@ -230,12 +230,11 @@ class DebPackages(unittest.TestCase):
         self.assertIn("prefix=/usr\n", text)
         self.assertIn("libdir=${prefix}/%s\n" % libdir, text)
 
-    def test_manual_page_is_the_source_compressed(self):
+    def test_manual_page_is_the_configured_page_compressed(self):
         path = os.path.join(self.unpacked["zebprops"], PREFIX,
                             install_support.directories()["mandir"], "man1/zebprops.1.gz")
         with gzip.open(path, "rt", encoding="utf-8") as f:
-            self.assertEqual(f.read(), install_support.read(
-                os.path.join(SOURCE, "tools/zebprops/zebprops.1")))
+            self.assertEqual(f.read(), install_support.read(ENV["ZEBPROPS_MAN_PAGE"]))
 
 
 class UnpackedTool(unittest.TestCase):

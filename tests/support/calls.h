@@ -1,18 +1,19 @@
-// One call of a single-result routine with a conventional host layout.
+// One call of a single-result routine of the library under test, with the
+// host layer's state layout (host/state_layout.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "host/state_layout.h"
 #include "support/bits.h"
 #include "support/library_under_test.h"
 
 namespace zebprops_test {
 
-using composition = std::array<double, 4>;
+using composition = zebprops_host::composition;
 
-// Lays the state out as work = [T, second, x1..x4], positions (1, 2, 3), and
-// calls the routine with result_position 1 and null unread slots.
+// The routine's result for the state (temperature, x) with count ncomp; the
+// result element holds the canary until the routine writes it.
 double call(routine r, std::int64_t ncomp, double temperature, const composition& x);
 
 }  // namespace zebprops_test

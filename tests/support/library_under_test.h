@@ -11,9 +11,11 @@ namespace zebprops_test {
 using zebprops_host::routine;
 using zebprops_host::routines;
 
-// $ZEBPROPS_LIBRARY if set, else the library this program was built to
-// test. Loaded once per process, on first use; a library that does not load
-// or lacks a routine ends the process with the loader's message.
+// The library CTest names in $ZEBPROPS_TEST_LIBRARY, else the one this
+// program was built to test; never one a user's $ZEBPROPS_LIBRARY names.
+// Loaded once per process, on first use, and its path printed on stderr; a
+// library that does not load or lacks a routine ends the process with the
+// loader's message.
 const routines& library();
 
 // The path that library() loaded.

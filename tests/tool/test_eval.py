@@ -7,6 +7,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -14,8 +15,13 @@ from direct_calls import DirectCalls
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
+# The tool and the library under test, named by CTest. The tool chooses a
+# library by $ZEBPROPS_LIBRARY too, so run() never passes on a value the
+# user may have exported; the tests that are about the variable set it.
 TOOL = os.environ["ZEBPROPS_TOOL"]
-LIBRARY = os.environ["ZEBPROPS_LIBRARY"]
+LIBRARY = os.environ["ZEBPROPS_TEST_LIBRARY"]
+print(f"library under test: {LIBRARY}", file=sys.stderr)
+WITHOUT_VARIABLE = {k: v for k, v in os.environ.items() if k != "ZEBPROPS_LIBRARY"}
 
 
 def project_version():
@@ -25,7 +31,8 @@ def project_version():
 
 
 def run(*args, env=None):
-    return subprocess.run([TOOL, *args], capture_output=True, text=True, env=env,
+    return subprocess.run([TOOL, *args], capture_output=True, text=True,
+                          env=WITHOUT_VARIABLE if env is None else env,
                           timeout=60)
 
 
@@ -117,9 +124,7 @@ class EvalJson(unittest.TestCase):
         self.assertEqual(out["enthalpy"].hex(), "-0x0.0p+0")
 
     def test_default_library_is_the_one_beside_the_tool(self):
-        env = {k: v for k, v in os.environ.items() if k != "ZEBPROPS_LIBRARY"}
-        done = run("eval", "--temperature", "300", "--composition", "1", "--format", "json",
-                   env=env)
+        done = run("eval", "--temperature", "300", "--composition", "1", "--format", "json")
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(json.loads(done.stdout)["average_molecular_weight"],
                          106.16799926757812)
@@ -237,11 +242,13 @@ class Errors(unittest.TestCase):
             lone = os.path.join(prefix, "bin", "zebprops")
             shutil.copy(TOOL, lone)
             done = subprocess.run([lone, *EVAL_ONE], capture_output=True, text=True,
-                                  timeout=60)
+                                  env=WITHOUT_VARIABLE, timeout=60)
         self.assertEqual(done.returncode, 2)
         self.assertEqual(done.stdout, "")
-        found = re.fullmatch(r"zebprops: cannot find the zebprops library \(tried (.*)\); "
-                             r"give its path with --library\n", done.stderr)
+        found = re.fullmatch(r"zebprops: cannot find the zebprops library \(tried (.*), then "
+                             r"the system loader's search for libzebprops\.so\.1\); "
+                             r"give its path with --library or \$ZEBPROPS_LIBRARY\n",
+                             done.stderr)
         self.assertIsNotNone(found, done.stderr)
         places = found.group(1).split(", ")
         self.assertEqual(len(places), len(set(places)), places)
@@ -251,6 +258,46 @@ class Errors(unittest.TestCase):
             self.assertEqual(os.path.basename(place), "libzebprops.so.1")
         self.assertEqual(places[0], os.path.join(prefix, "bin", "libzebprops.so.1"))
         self.assertIn(os.path.join(prefix, "lib", "libzebprops.so.1"), places)
+
+    def test_library_choice_follows_the_rule(self):
+        # --library, then $ZEBPROPS_LIBRARY, then beside the tool, then the
+        # system loader's search. The tool in the build tree has the library
+        # beside it; a lone copy has none, so only the later steps can find it.
+        library_dir = os.path.dirname(LIBRARY)
+        missing = "/nonexistent/libzebprops.so.1"
+        with tempfile.TemporaryDirectory() as tmp:
+            lone = os.path.join(tmp, "zebprops")
+            shutil.copy(TOOL, lone)
+            cases = [
+                # (tool, --library, $ZEBPROPS_LIBRARY, LD_LIBRARY_PATH, error or None)
+                (TOOL, LIBRARY, missing, None, None),
+                (TOOL, None, missing, None, f"cannot load library {missing}: "),
+                (lone, None, LIBRARY, None, None),
+                (TOOL, None, "", None, None),
+                (lone, None, None, library_dir, None),
+                (lone, missing, LIBRARY, None, f"cannot load library {missing}: "),
+            ]
+            for tool, option, variable, loader_path, error in cases:
+                with self.subTest(tool=tool, option=option, variable=variable,
+                                  loader_path=loader_path):
+                    env = dict(WITHOUT_VARIABLE)
+                    env.pop("LD_LIBRARY_PATH", None)
+                    if variable is not None:
+                        env["ZEBPROPS_LIBRARY"] = variable
+                    if loader_path is not None:
+                        env["LD_LIBRARY_PATH"] = loader_path
+                    args = (["--library", option] if option else []) + EVAL_ONE
+                    done = subprocess.run([tool, *args, "--format", "json"],
+                                          capture_output=True, text=True, env=env,
+                                          timeout=60)
+                    if error is None:
+                        self.assertEqual(done.returncode, 0, done.stderr)
+                        self.assertEqual(json.loads(done.stdout)["density"], 867.0)
+                    else:
+                        self.assertEqual(done.returncode, 2)
+                        self.assertIn(error, done.stderr)
+                        self.assertEqual(done.stderr.endswith(" (from $ZEBPROPS_LIBRARY)\n"),
+                                         option is None, done.stderr)
 
     def test_no_command_prints_usage(self):
         done = run()

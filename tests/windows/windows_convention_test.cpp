@@ -10,6 +10,7 @@
 // The calls go through a few instructions of assembly that push the seven
 // arguments as both conventions do, call, note the stack pointer and put it
 // back, so that a mismatch is measured rather than suffered.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #if ZEBPROPS_HOST_CDECL
 #define ZEBPROPS_CDECL
 #endif
+#include "host/state_layout.h"
 #include "loaded_dll.h"
 #include "zebprops.h"
 
@@ -75,19 +77,22 @@ void ZEBPROPS_CALL host_molwts_routine(const void*, const void*, double*, const 
 constexpr zebprops_mixture_fn host_mixture = &host_mixture_routine;
 constexpr zebprops_molwts_fn host_molwts = &host_molwts_routine;
 
-// A state every routine computes from, and the slots that hand it over.
+// A state every routine computes from, in the host layer's layout, and the
+// slots that hand it over.
 struct call_data {
-    double work[6] = {298.15, 0.0, 0.25, 0.25, 0.25, 0.25};
+    double work[zebprops_host::state_size];
     std::int64_t ncomp = 4;
-    std::int64_t positions[3] = {1, 2, 3};
+    std::array<std::int64_t, 3> positions = zebprops_host::positions_at();
     std::int64_t result_position = 1;
     double results[4] = {};
+
+    call_data() { zebprops_host::lay_out({298.15, {0.25, 0.25, 0.25, 0.25}}, work); }
 
     arguments slots_for(routine r) {
         if (r == routine::molwts) {
             return {{nullptr, nullptr, results, &ncomp, nullptr, &result_position, nullptr}};
         }
-        return {{work, &ncomp, results, nullptr, zebprops_host::slot5(r, positions),
+        return {{work, &ncomp, results, nullptr, zebprops_host::slot5(r, positions.data()),
                  &result_position, nullptr}};
     }
 };

@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 namespace zebprops_tool {
 namespace {
+
+constexpr const char* library_variable = "ZEBPROPS_LIBRARY";
 
 #if defined(_WIN32)
 constexpr const char* library_file = "zebprops.dll";
@@ -62,17 +65,29 @@ std::vector<std::string> default_library_candidates() {
 
 zebprops_host::loaded_library find_library(const std::string& path) {
     using zebprops_host::load_error;
-    if (!path.empty()) return zebprops_host::load_library(path);
+    using zebprops_host::load_library;
+    if (!path.empty()) return load_library(path);
+    const char* from_environment = std::getenv(library_variable);
+    if (from_environment && *from_environment) {
+        zebprops_host::loaded_library library = load_library(from_environment);
+        if (!library) library.message += std::string(" (from $") + library_variable + ")";
+        return library;
+    }
     std::string tried;
     for (const std::string& candidate : default_library_candidates()) {
-        zebprops_host::loaded_library library = zebprops_host::load_library(candidate);
+        zebprops_host::loaded_library library = load_library(candidate);
         if (library.error != load_error::cannot_open) return library;
         tried += (tried.empty() ? "" : ", ") + candidate;
     }
+    // The system loader's own search, by file name alone: the library a
+    // package installed, or one on the loader's path.
+    zebprops_host::loaded_library by_name = load_library(library_file);
+    if (by_name.error != load_error::cannot_open) return by_name;
     zebprops_host::loaded_library none;
     none.error = load_error::cannot_open;
     none.message = "cannot find the zebprops library (tried " + tried +
-                   "); give its path with --library";
+                   ", then the system loader's search for " + library_file +
+                   "); give its path with --library or $" + library_variable;
     return none;
 }
 

@@ -28,11 +28,11 @@ struct loaded_library {
 // it opened. A library that loads stays loaded for the life of the process.
 loaded_library load_library(const std::string& path);
 
-// The library a test or benchmark program works on: $ZEBPROPS_LIBRARY when
-// it is set and not empty, else `built` (the one the program was built
-// with). One that does not load, or lacks a routine, ends the process with
-// status 2 and the loader's message after `program: `.
-loaded_library load_library_or_exit(const char* built, const char* program);
+// The library a test or benchmark program works on, which it names
+// explicitly (never through the environment a user may have set for an
+// installed copy). One that does not load, or lacks a routine, ends the
+// process with status 2 and the loader's message after `program: `.
+loaded_library load_library_or_exit(const std::string& path, const char* program);
 
 // Another exported name of a loaded library; null if absent (or if the
 // library did not load).

@@ -76,10 +76,8 @@ loaded_library load_library(const std::string& path) {
     return library;
 }
 
-loaded_library load_library_or_exit(const char* built, const char* program) {
-    const char* from_environment = std::getenv("ZEBPROPS_LIBRARY");
-    loaded_library library =
-        load_library((from_environment && *from_environment) ? from_environment : built);
+loaded_library load_library_or_exit(const std::string& path, const char* program) {
+    loaded_library library = load_library(path);
     if (!library) {
         std::fprintf(stderr, "%s: %s\n", program, library.message.c_str());
         std::exit(2);
