@@ -38,6 +38,13 @@ packages=(
     dpkg-dev fakeroot lintian man-db
     # hosts in other languages that the tests run
     r-base-core luajit
+    # numerical environments: Octave (MEX gateway, pkg install), Scilab
+    octave liboctave-dev scilab-cli
+    # compiled and managed hosts: C# under Mono, Free Pascal, Go, Rust, Java with JNA
+    mono-mcs mono-runtime fpc golang-go rustc libjna-java default-jdk-headless
+    # spreadsheets: headless Calc with its Python, the IDL compiler, .xlsx files
+    libreoffice-calc-nogui python3-uno libreoffice-script-provider-python libreoffice-dev
+    python3-openpyxl
 )
 
 is_installed() {
