@@ -1,5 +1,7 @@
-"""numpy arrays of temperatures in, arrays of the library's own bits out."""
+"""numpy arrays of temperatures in, arrays of the library's own bits out; a
+numpy scalar in, a float out."""
 
+import math
 import os
 import unittest
 
@@ -47,9 +49,29 @@ class NumpyInput(unittest.TestCase):
                          bits(self.direct.density([1.0, 2.0])))
 
     def test_a_numpy_scalar_gives_a_float(self):
-        got = self.lib.viscosity(numpy.float64(298.15), X)
-        self.assertIs(type(got), float)
-        self.assertEqual(bits(got), bits(self.direct.viscosity(298.15, X)))
+        # Each given and the binary64 it stands for, written as a literal.
+        for given, temperature in [(numpy.float64(298.15), 298.15),
+                                   (numpy.float32(300.1), 300.1000061035156),
+                                   (numpy.float32(298.15), 298.1499938964844),
+                                   (numpy.float16(300.0), 300.0),
+                                   (numpy.int64(300), 300.0),
+                                   (numpy.int32(-40), -40.0),
+                                   (numpy.uint8(0), 0.0),
+                                   (numpy.float32("nan"), math.nan)]:
+            for method in ("enthalpy", "viscosity"):
+                with self.subTest(given=repr(given), method=method):
+                    got = getattr(self.lib, method)(given, X)
+                    self.assertIs(type(got), float)
+                    self.assertEqual(bits(got),
+                                     bits(getattr(self.direct, method)(temperature, X)))
+
+    def test_a_numpy_bool_is_refused(self):
+        for given in (numpy.bool_(True), numpy.bool_(False)):
+            for method in ("enthalpy", "viscosity"):
+                with self.subTest(given=given, method=method):
+                    with self.assertRaisesRegex(
+                            TypeError, "^temperature must be a real number, not bool$"):
+                        getattr(self.lib, method)(given, X)
 
 
 if __name__ == "__main__":

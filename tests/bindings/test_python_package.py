@@ -1,10 +1,14 @@
 """The zebprops Python package with nothing but the standard library: values
-bit-identical to direct calls, compositions refused before any call, where
-load() looks, and the plot command's errors."""
+bit-identical to direct calls, for temperatures of every real kind,
+compositions and temperatures refused before any call, where load() looks,
+and the plot command's errors."""
 
 import ctypes
+import decimal
+import fractions
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -80,6 +84,34 @@ class Values(unittest.TestCase):
         self.assertEqual(self.lib.molecular_weights()[1], 120.19499969482422)
 
 
+class ScalarTemperatures(unittest.TestCase):
+    """A single temperature of any real kind gives a float: the library's
+    value at the binary64 that float() makes of it, written here as a
+    literal."""
+    lib = zebprops.load(LIBRARY)
+    direct = DirectCalls(LIBRARY)
+
+    CASES = [
+        (300, 300.0),
+        (0, 0.0),                                           # infinite viscosity
+        (-40, -40.0),
+        (2 ** 53 + 1, 9007199254740992.0),                  # rounded once, to even
+        (fractions.Fraction(29815, 100), 298.15),
+        (fractions.Fraction(1, 3), 0.3333333333333333),
+        (298.15, 298.15),
+    ]
+
+    def test_each_kind_is_the_library_value_at_its_float(self):
+        for x in ([0.1, 0.2, 0.3, 0.4], [1.0]):
+            for given, temperature in self.CASES:
+                for method in ("enthalpy", "viscosity"):
+                    with self.subTest(given=given, method=method, x=x):
+                        got = getattr(self.lib, method)(given, x)
+                        self.assertIs(type(got), float)
+                        self.assertEqual(bits(got),
+                                         bits(getattr(self.direct, method)(temperature, x)))
+
+
 class RecordingLibrary:
     """Stands in for the shared library and records every routine called."""
 
@@ -122,6 +154,22 @@ class RefusedBeforeAnyCall(unittest.TestCase):
                 with self.subTest(x=x):
                     with self.assertRaises(TypeError):
                         use()
+        self.assertEqual(self.cdll.calls, [])
+
+    def test_temperatures_that_are_not_real_numbers(self):
+        for given, error, message in [
+                (True, TypeError, "temperature must be a real number, not bool"),
+                (False, TypeError, "temperature must be a real number, not bool"),
+                (300j, TypeError, "temperature must be a real number, not complex"),
+                (decimal.Decimal("298.15"), TypeError,
+                 "temperature must be a real number, not Decimal"),
+                ("300", TypeError, "temperature must be a number or a sequence of numbers"),
+                (10 ** 400, OverflowError, ""),  # float() refuses it
+                (fractions.Fraction(10 ** 400, 3), OverflowError, "")]:
+            for method in (self.lib.enthalpy, self.lib.viscosity):
+                with self.subTest(given=repr(given)[:40], method=method.__name__):
+                    with self.assertRaisesRegex(error, "^" + re.escape(message)):
+                        method(given, [1.0])
         self.assertEqual(self.cdll.calls, [])
 
     def test_molecular_weight_counts(self):

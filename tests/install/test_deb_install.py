@@ -1,13 +1,18 @@
 """The four .debs installed together into a throwaway root (never the host
 system): the tool, the Python package, pkg-config and a CMake project used
 there as a user would, then all four removed and purged, leaving nothing of
-theirs."""
+theirs.
 
-import hashlib
+What the host must keep is checked on what these packages could change, so
+that another dpkg or apt-get running on the host meanwhile does not matter:
+the host's dpkg database never comes to know them, no file of theirs
+appears on the host, and no directory of theirs that the host lacked.
+The database is read from its files, never through dpkg, so the host's
+dpkg lock is neither taken nor waited for."""
+
 import os
 import re
 import shlex
-import subprocess
 import unittest
 
 import install_support
@@ -22,30 +27,79 @@ STATE = os.path.join(ENV["ZEBPROPS_INSTALL_WORK"], "throwaway-root")
 MULTIARCH = run("dpkg-architecture", "-qDEB_HOST_MULTIARCH").strip()
 LIBRARY = "/usr/lib/%s/%s" % (MULTIARCH, install_support.soname())
 EXPECTED_LINE = "average_molecular_weight 120.19499969482422\n"
+HOST_DPKG = "/var/lib/dpkg"
 
 
-def host_dpkg_state():
-    """A digest of the host's dpkg database: its status and every package's
-    file list."""
-    digest = hashlib.sha256()
-    with open("/var/lib/dpkg/status", "rb") as f:
-        digest.update(f.read())
-    digest.update("\n".join(sorted(os.listdir("/var/lib/dpkg/info"))).encode())
-    return digest.hexdigest()
+def _stanzas(path):
+    """The Package, Architecture and Status fields of each stanza of a dpkg
+    database file.
+    A journal entry that dpkg folds into status meanwhile is gone: nothing."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+    except FileNotFoundError:
+        return []
+    stanzas = []
+    for block in re.split(r"\n\s*\n", text):
+        fields = dict(re.findall(r"(?m)^(Package|Architecture|Status):[ \t]*(.*?)[ \t]*$",
+                                 block))
+        if "Package" in fields:
+            stanzas.append(fields)
+    return stanzas
 
 
-def installed_on_host(package):
-    result = subprocess.run(["dpkg-query", "-W", "-f", "${Status}", package],
-                            capture_output=True, text=True)
-    return result.returncode == 0 and result.stdout == "install ok installed"
+def host_registrations(package):
+    """How the host's dpkg database knows package: its status for each
+    architecture (from status, then the journal in updates/ that dpkg has
+    not folded in yet) unless that is not-installed, and its files in info/.
+    Empty when it does not know it."""
+    status = {}
+    journal = sorted(name for name in os.listdir(os.path.join(HOST_DPKG, "updates"))
+                     if name.isdigit())
+    for path in ["status"] + ["updates/" + name for name in journal]:
+        for stanza in _stanzas(os.path.join(HOST_DPKG, path)):
+            if stanza["Package"] == package:
+                status[stanza.get("Architecture")] = stanza.get("Status", "")
+    found = ["status: " + value for _, value in sorted(status.items(), key=str)
+             if not value.endswith(" not-installed")]
+    found += ["info/" + name for name in sorted(os.listdir(os.path.join(HOST_DPKG, "info")))
+              if name.startswith((package + ".", package + ":"))]
+    return found
+
+
+def package_paths(package):
+    """The absolute paths in a .deb: (files and links, directories)."""
+    files, directories = set(), set()
+    for line in run("dpkg-deb", "-c", deb_file(package)).splitlines():
+        mode, _owner, _size, _date, _time, path = line.split()[:6]
+        path = os.path.normpath("/" + path)
+        (directories if mode.startswith("d") else files).add(path)
+    return files, directories
 
 
 class InstallUseAndPurge(unittest.TestCase):
     def setUp(self):
-        already = [p for p in PACKAGES.values() if installed_on_host(p)]
-        self.assertEqual(already, [], "installed on this machine itself, so the test could "
-                                      "not tell the throwaway root's packages from them")
-        self.host_state = host_dpkg_state()
+        self.files, directories = set(), set()
+        for package in PACKAGES.values():
+            files, dirs = package_paths(package)
+            self.files |= files
+            directories |= dirs
+        self.assertIn(LIBRARY, self.files)
+        # The reader does see what the host has installed, with or without
+        # an architecture in the names of its files.
+        for package in ("dpkg", "libc6"):
+            self.assertIn("status: install ok installed", host_registrations(package), package)
+            self.assertTrue([f for f in host_registrations(package) if f.endswith(".list")],
+                            package)
+        # What the host has of theirs already would hide what the root leaks.
+        already = {p: host_registrations(p) for p in PACKAGES.values() if host_registrations(p)}
+        already.update((path, "exists") for path in sorted(self.files)
+                       if os.path.lexists(path))
+        self.assertEqual(already, {}, "on this machine itself, so the test could not tell "
+                                      "the throwaway root's packages from them")
+        # The directories only these packages make: nothing may appear there
+        # (the byte code that postinst compiles, say).
+        self.new_directories = sorted(d for d in directories if not os.path.lexists(d))
         run("rm", "-rf", STATE)
 
     def tearDown(self):
@@ -88,8 +142,18 @@ class InstallUseAndPurge(unittest.TestCase):
                                       check=False)
                     self.assertNotEqual(result.returncode, 0, package + ": " + result.stdout)
                 self.check_nothing_left(root, owned)
-        self.assertEqual(host_dpkg_state(), self.host_state, "the host's dpkg database changed")
+        self.check_host_untouched()
         self.assertEqual(os.listdir(STATE), [], "the throwaway root wrote to the host's disk")
+
+    def check_host_untouched(self):
+        """Nothing of the four packages on the host: in its dpkg database,
+        among its files, or in the directories only they would make."""
+        self.assertEqual({p: host_registrations(p) for p in PACKAGES.values()
+                          if host_registrations(p)}, {}, "in the host's dpkg database")
+        self.assertEqual([path for path in sorted(self.files) if os.path.lexists(path)], [],
+                         "their files on the host")
+        self.assertEqual([path for path in self.new_directories if os.path.lexists(path)], [],
+                         "their directories on the host")
 
     def cached_libraries(self, root):
         """The loader cache's lines for the zebprops libraries."""
@@ -109,9 +173,7 @@ class InstallUseAndPurge(unittest.TestCase):
 
     def check_throwaway(self, root):
         root.run("test", "-f", LIBRARY)
-        self.assertFalse(os.path.lexists(LIBRARY))
-        self.assertFalse(installed_on_host("libzebprops1"))
-        self.assertEqual(host_dpkg_state(), self.host_state)
+        self.check_host_untouched()
 
     def check_python(self, root):
         script = ("import zebprops\n"

@@ -1,6 +1,7 @@
 """The host tool as a user meets it: its command line (version, help,
 unknown options), eval's output as a table and as JSON with values
-bit-identical to direct calls of the library, and its errors."""
+bit-identical to direct calls of the library and its exact printed text,
+and its errors."""
 
 import json
 import os
@@ -165,6 +166,133 @@ class EvalTable(unittest.TestCase):
         done = run("--library", LIBRARY, "eval", "--temperature", "0", "--composition", "1")
         rows = {line.split()[0]: line.split()[1] for line in done.stdout.splitlines()}
         self.assertEqual(rows["viscosity"], "inf")
+
+
+# What eval prints, whole and exactly, for states chosen for their text:
+# decimals such as 298.15 and 0.1 that 17 digits would spoil
+# (298.14999999999998), 1e-300, values whose shortest form needs all 17
+# digits (108.97339935302735), a negative zero given (-0) and one the
+# library returns (the enthalpy at the reference temperature), NaN given and
+# NaN returned (0/0).
+PRINTED = [
+    (["--temperature", "298.15", "--composition", "0.1,0.2,0.3,0.4"], """\
+property                  value                  unit
+temperature               298.15                 K
+composition_1             0.1                    -
+composition_2             0.2                    -
+composition_3             0.3                    -
+composition_4             0.4                    -
+average_molecular_weight  108.97339935302735     kg/kmol
+molecular_weight_1        106.16799926757812     kg/kmol
+molecular_weight_2        120.19499969482422     kg/kmol
+molecular_weight_3        106.16799926757812     kg/kmol
+molecular_weight_4        106.16799926757812     kg/kmol
+density                   862.68197927135        kg/m³
+enthalpy                  3.2769954812098216     kJ/mol
+viscosity                 0.0006187357817917062  Pa·s
+"""),
+    (["--temperature", "298.15", "--composition", "0.1,0.2,0.3,0.4", "--format", "json"],
+     '{"temperature": 298.15, "composition": [0.1, 0.2, 0.3, 0.4], '
+     '"average_molecular_weight": 108.97339935302735, "molecular_weights": '
+     '[106.16799926757812, 120.19499969482422, 106.16799926757812, 106.16799926757812], '
+     '"density": 862.68197927135, "enthalpy": 3.2769954812098216, '
+     '"viscosity": 0.0006187357817917062}\n'),
+    (["--temperature", "1e-300", "--composition", "1e-300,3"], """\
+property                  value               unit
+temperature               1e-300              K
+composition_1             1e-300              -
+composition_2             3                   -
+average_molecular_weight  120.19499969482422  kg/kmol
+molecular_weight_1        106.16799926757812  kg/kmol
+molecular_weight_2        120.19499969482422  kg/kmol
+density                   862                 kg/m³
+enthalpy                  32.25682777882693   kJ/mol
+viscosity                 inf                 Pa·s
+"""),
+    (["--temperature", "1e-300", "--composition", "1e-300,3", "--format", "json"],
+     '{"temperature": 1e-300, "composition": [1e-300, 3], '
+     '"average_molecular_weight": 120.19499969482422, "molecular_weights": '
+     '[106.16799926757812, 120.19499969482422], "density": 862, '
+     '"enthalpy": 32.25682777882693, "viscosity": null}\n'),
+    (["--temperature", "-0", "--composition", "-0,1"], """\
+property                  value               unit
+temperature               -0                  K
+composition_1             -0                  -
+composition_2             1                   -
+average_molecular_weight  120.19499969482422  kg/kmol
+molecular_weight_1        106.16799926757812  kg/kmol
+molecular_weight_2        120.19499969482422  kg/kmol
+density                   862                 kg/m³
+enthalpy                  10.752275926275644  kJ/mol
+viscosity                 0                   Pa·s
+"""),
+    (["--temperature", "-0", "--composition", "-0,1", "--format", "json"],
+     '{"temperature": -0.0, "composition": [-0.0, 1], '
+     '"average_molecular_weight": 120.19499969482422, "molecular_weights": '
+     '[106.16799926757812, 120.19499969482422], "density": 862, '
+     '"enthalpy": 10.752275926275644, "viscosity": 0}\n'),
+    (["--temperature", "273.1499938964844", "--composition", "-1"], """\
+property                  value                   unit
+temperature               273.1499938964844       K
+composition_1             -1                      -
+average_molecular_weight  106.16799926757812      kg/kmol
+molecular_weight_1        106.16799926757812      kg/kmol
+density                   867                     kg/m³
+enthalpy                  -0                      kJ/mol
+viscosity                 -0.0008739704333696742  Pa·s
+"""),
+    (["--temperature", "273.1499938964844", "--composition", "-1", "--format", "json"],
+     '{"temperature": 273.1499938964844, "composition": [-1], '
+     '"average_molecular_weight": 106.16799926757812, "molecular_weights": '
+     '[106.16799926757812], "density": 867, "enthalpy": -0.0, '
+     '"viscosity": -0.0008739704333696742}\n'),
+    (["--temperature", "300", "--composition", "0,0,0,0"], """\
+property                  value               unit
+temperature               300                 K
+composition_1             0                   -
+composition_2             0                   -
+composition_3             0                   -
+composition_4             0                   -
+average_molecular_weight  nan                 kg/kmol
+molecular_weight_1        106.16799926757812  kg/kmol
+molecular_weight_2        120.19499969482422  kg/kmol
+molecular_weight_3        106.16799926757812  kg/kmol
+molecular_weight_4        106.16799926757812  kg/kmol
+density                   0                   kg/m³
+enthalpy                  0                   kJ/mol
+viscosity                 0                   Pa·s
+"""),
+    (["--temperature", "300", "--composition", "0,0,0,0", "--format", "json"],
+     '{"temperature": 300, "composition": [0, 0, 0, 0], "average_molecular_weight": null, '
+     '"molecular_weights": [106.16799926757812, 120.19499969482422, 106.16799926757812, '
+     '106.16799926757812], "density": 0, "enthalpy": 0, "viscosity": 0}\n'),
+    (["--temperature", "nan", "--composition", "1"], """\
+property                  value               unit
+temperature               nan                 K
+composition_1             1                   -
+average_molecular_weight  106.16799926757812  kg/kmol
+molecular_weight_1        106.16799926757812  kg/kmol
+density                   867                 kg/m³
+enthalpy                  nan                 kJ/mol
+viscosity                 nan                 Pa·s
+"""),
+    (["--temperature", "nan", "--composition", "1", "--format", "json"],
+     '{"temperature": null, "composition": [1], "average_molecular_weight": 106.16799926757812, '
+     '"molecular_weights": [106.16799926757812], "density": 867, "enthalpy": null, '
+     '"viscosity": null}\n'),
+]
+
+
+class PrintedText(unittest.TestCase):
+    maxDiff = None
+
+    def test_every_number_in_its_shortest_form(self):
+        for args, text in PRINTED:
+            with self.subTest(args=" ".join(args)):
+                done = run("--library", LIBRARY, "eval", *args)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stderr, "")
+                self.assertEqual(done.stdout, text)
 
 
 class Errors(unittest.TestCase):

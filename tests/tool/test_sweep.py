@@ -1,6 +1,6 @@
 """zebprops sweep as a user meets it: every property over a temperature range
 in table, CSV and JSON, each value bit-identical to a direct call of the
-library, and one-line errors for bad ranges."""
+library, the exact CSV text, and one-line errors for bad ranges."""
 
 import csv
 import io
@@ -82,6 +82,68 @@ class SweepCsv(unittest.TestCase):
             with self.subTest(composition=shown, temperature=t):
                 self.assertEqual(row["composition"], shown)
                 self.check_row(row, t, x)
+
+
+# What sweep prints as CSV, whole and exactly: the points of 0:0.3:0.1 stop
+# at 0.2, since 3*0.1 is 0.30000000000000004, past TO; 0:0.4:0.1 prints that
+# point in the 17 digits its shortest form needs, and 0.1 and 0.2 in one.
+# Then 1e-300 and shortest decimals in the composition column, negative
+# zeros given (-0 + 0*-1 is still -0) and returned (the enthalpy at the
+# reference temperature), and NaN and infinities.
+PRINTED_CSV = [
+    (["--temperature", "0:0.3:0.1", "--composition", "1"], """\
+temperature,average_molecular_weight,density,enthalpy,viscosity
+0,106.16799926757812,867,11.772491320196538,inf
+0.1,106.16799926757812,867,11.74887536856075,inf
+0.2,106.16799926757812,867,11.725276183529026,inf
+"""),
+    (["--temperature", "0:0.4:0.1", "--composition", "1"], """\
+temperature,average_molecular_weight,density,enthalpy,viscosity
+0,106.16799926757812,867,11.772491320196538,inf
+0.1,106.16799926757812,867,11.74887536856075,inf
+0.2,106.16799926757812,867,11.725276183529026,inf
+0.30000000000000004,106.16799926757812,867,11.701693762002778,inf
+0.4,106.16799926757812,867,11.678128100883734,inf
+"""),
+    (["--temperature", "298.15:298.15:1", "--composition", "0.1,0.2,0.3,0.4",
+      "--composition", "1e-300,3", "--composition", "0,0,0,0"], """\
+composition,temperature,average_molecular_weight,density,enthalpy,viscosity
+"0.1,0.2,0.3,0.4",298.15,108.97339935302735,862.68197927135,3.2769954812098216,0.0006187357817917062
+"1e-300,3",298.15,120.19499969482422,862,11.446273591051668,0.0021847714996278775
+"0,0,0,0",298.15,nan,0,0,0
+"""),
+    (["--temperature", "-0:-2:-1", "--composition", "1"], """\
+temperature,average_molecular_weight,density,enthalpy,viscosity
+-0,106.16799926757812,867,11.772491320196538,0
+-1,106.16799926757812,867,12.009573681690744,0
+-2,106.16799926757812,867,12.248336114356071,6.31688127736827e-242
+"""),
+    (["--temperature", "273.1499938964844:273.1499938964844:1", "--composition", "-1"], """\
+temperature,average_molecular_weight,density,enthalpy,viscosity
+273.1499938964844,106.16799926757812,867,-0,-0.0008739704333696742
+"""),
+    (["--temperature", "0:2:1", "--composition", "-0,1", "--composition", "1"], """\
+composition,temperature,average_molecular_weight,density,enthalpy,viscosity
+"-0,1",0,120.19499969482422,862,10.752275926275644,nan
+"-0,1",1,120.19499969482422,862,10.499657525215655,nan
+"-0,1",2,120.19499969482422,862,10.248881964984871,5.160355244290071e+253
+"1",0,106.16799926757812,867,11.772491320196538,inf
+"1",1,106.16799926757812,867,11.537085929256461,inf
+"1",2,106.16799926757812,867,11.303354411373519,4.173592457326964e+231
+"""),
+]
+
+
+class SweepPrintedText(unittest.TestCase):
+    maxDiff = None
+
+    def test_every_number_in_its_shortest_form(self):
+        for args, text in PRINTED_CSV:
+            with self.subTest(args=" ".join(args)):
+                done = sweep(*args, "--format", "csv")
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stderr, "")
+                self.assertEqual(done.stdout, text)
 
 
 class SweepJson(unittest.TestCase):

@@ -115,8 +115,13 @@ class Library:
 
     def enthalpy(self, T, x):
         """Enthalpy (kJ/mol of the composition's basis) from the ice point.
-        T is a temperature, a sequence of them (giving a list) or a numpy
-        array (giving an array of the same shape)."""
+        T is a temperature (giving a float), a sequence of them (giving a
+        list) or a numpy array (giving an array of the same shape).
+
+        A single temperature is any real number: a float, an int, a numpy
+        floating or integer scalar or a fractions.Fraction, converted with
+        float(). A bool (True, False, numpy.bool_) raises TypeError, and so
+        does a number that is not real (complex, decimal.Decimal)."""
         return self._over_temperatures(self._enth, T, x)
 
     def viscosity(self, T, x):
@@ -131,8 +136,15 @@ class Library:
             # as the element itself would be.
             values = state.over(routine, T.ravel().tolist())
             return numpy.array(values, dtype=numpy.float64).reshape(T.shape)
+        # True or False as a temperature is a slip, not 1 K or 0 K.
+        if isinstance(T, bool) or (numpy is not None and isinstance(T, numpy.bool_)):
+            raise TypeError("temperature must be a real number, not bool")
         if isinstance(T, numbers.Real):
-            return state.over(routine, [T])[0]
+            # float() rounds a Fraction or an int too long for binary64 once,
+            # correctly, and widens a float32 exactly.
+            return state.over(routine, [float(T)])[0]
+        if isinstance(T, numbers.Number):
+            raise TypeError(f"temperature must be a real number, not {type(T).__name__}")
         if isinstance(T, (str, bytes)):
             raise TypeError("temperature must be a number or a sequence of numbers")
         return state.over(routine, T)
