@@ -53,6 +53,9 @@ def expected_files_by_component():
         d["libdir"] + "/libzebprops_fortran.a",
         d["libdir"] + "/pkgconfig/zebprops-fortran.pc",
     } if ENV.get("ZEBPROPS_FORTRAN_NAME_LIBRARY") == "1" else set()
+    # So does the C# binding's source.
+    dotnet = {d["datadir"] + "/zebprops/dotnet/Zebprops.cs"} \
+        if ENV.get("ZEBPROPS_DOTNET_BINDING") == "1" else set()
     return {
         "runtime": {d["libdir"] + "/" + soname()},
         "dev": {
@@ -64,7 +67,7 @@ def expected_files_by_component():
             package + "zebprops-targets.cmake",
             package + "zebprops-targets-" + config + ".cmake",
             d["datadir"] + "/zebprops/fortran/zebprops.f90",
-        } | fortran_names,
+        } | fortran_names | dotnet,
         "tool": {
             d["bindir"] + "/zebprops",
             d["mandir"] + "/man1/zebprops.1.gz",
