@@ -27,6 +27,9 @@ PRINTS = {
     "python_cffi": ALL_FIVE,
     "luajit": ALL_FIVE,
     "r": ALL_FIVE,
+    "pascal": ALL_FIVE,
+    "go": ALL_FIVE,
+    "rust": ALL_FIVE,
 }
 UNITS = {"average_molecular_weight": "kg/kmol", "molecular_weight": "kg/kmol",
          "density": "kg/m3", "enthalpy": "kJ/mol", "viscosity": "Pa.s"}
