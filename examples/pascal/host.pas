@@ -49,7 +49,7 @@ var
   positions: array[1..3] of Int64 = (1, 2, 3);
   ncomp: Int64 = 4;
   at: array[1..5] of Int64 = (1, 2, 3, 4, 5);
-  results: array[1..8] of Double;
+  results: array[1..8] of Double = (0, 0, 0, 0, 0, 0, 0, 0);
   numbers: TFormatSettings;
   k: Integer;
 
