@@ -27,6 +27,10 @@ PRINTS = {
     "python_cffi": ALL_FIVE,
     "luajit": ALL_FIVE,
     "r": ALL_FIVE,
+    "pascal": ALL_FIVE,
+    "go": ALL_FIVE,
+    "rust": ALL_FIVE,
+    "dotnet": ALL_FIVE + ["viscosity_at_280", "viscosity_at_300", "viscosity_at_320"],
 }
 UNITS = {"average_molecular_weight": "kg/kmol", "molecular_weight": "kg/kmol",
          "density": "kg/m3", "enthalpy": "kJ/mol", "viscosity": "Pa.s"}

@@ -55,6 +55,9 @@ def expected_files_by_component():
         d["libdir"] + "/libzebprops_fortran.a",
         d["libdir"] + "/pkgconfig/zebprops-fortran.pc",
     } if ENV.get("ZEBPROPS_FORTRAN_NAME_LIBRARY") == "1" else set()
+    # So does the C# binding's source.
+    dotnet = {d["datadir"] + "/zebprops/dotnet/Zebprops.cs"} \
+        if ENV.get("ZEBPROPS_DOTNET_BINDING") == "1" else set()
     return {
         "runtime": {d["libdir"] + "/" + soname()},
         "dev": {
@@ -65,7 +68,7 @@ def expected_files_by_component():
             package + "zebprops-config-version.cmake",
             package + "zebprops-targets.cmake",
             package + "zebprops-targets-" + config + ".cmake",
-        } | fortran,
+        } | fortran | dotnet,
         "tool": {
             d["bindir"] + "/zebprops",
             d["mandir"] + "/man1/zebprops.1.gz",

@@ -17,6 +17,10 @@ ENV = os.environ
 VERSION = ENV["ZEBPROPS_VERSION"]
 WORK = os.path.join(ENV["ZEBPROPS_INSTALL_WORK"], "zip")
 CONVENTION = ENV.get("ZEBPROPS_CONVENTION", "")
+# The C# binding's source ships with the development files of builds that
+# build the bindings.
+DOTNET_BINDING = {ENV["ZEBPROPS_INSTALL_DATADIR"] + "/zebprops/dotnet/Zebprops.cs"} \
+    if ENV.get("ZEBPROPS_DOTNET_BINDING") == "1" else set()
 
 
 def pe_magic(path):
@@ -65,7 +69,7 @@ class WindowsZip(unittest.TestCase):
             "bin/zebprops.dll", "bin/zebprops.exe", "lib/zebprops.def", "include/zebprops.h",
             "README.md", package + "zebprops-config.cmake",
             package + "zebprops-config-version.cmake", package + "zebprops-targets.cmake",
-            package + "zebprops-targets-" + config + ".cmake"})
+            package + "zebprops-targets-" + config + ".cmake"} | DOTNET_BINDING)
         for name in ("bin/zebprops.dll", "bin/zebprops.exe"):
             with open(os.path.join(self.unpacked, name), "rb") as f:
                 self.assertEqual(f.read(2), b"MZ", name)

@@ -1,0 +1,76 @@
+# Builds one compiled example host as docs/hosts.md builds it, then runs it,
+# its standard output left as the test's: the Free Pascal, Go, Rust and C#
+# examples, which CMake does not build (their compilers are no build
+# requirement). The compiler's own output is shown only when it fails.
+# Everything written, the Go build cache included, stays under OUT_DIR, and
+# the program finds the library through the rpath the build embeds.
+#   cmake -DLANGUAGE=pascal|go|rust|dotnet -DCOMPILER=... -DSOURCE=... -DINCLUDE_DIR=...
+#         -DLIBRARY=path/to/libzebprops.so.1 -DOUT_DIR=... -P build_example.cmake
+# and for dotnet -DBINDING=Zebprops.cs -DRUNNER=mono.
+foreach(name LANGUAGE COMPILER SOURCE INCLUDE_DIR LIBRARY OUT_DIR)
+    if(NOT DEFINED ${name})
+        message(FATAL_ERROR "build_example.cmake needs -D${name}=...")
+    endif()
+endforeach()
+# Linked with -lzebprops from the library's folder (the development link
+# lives beside it in the build tree), which is also the rpath.
+get_filename_component(LIBRARY_DIR ${LIBRARY} DIRECTORY)
+
+file(REMOVE_RECURSE ${OUT_DIR})
+file(MAKE_DIRECTORY ${OUT_DIR}/objects ${OUT_DIR}/tmp)
+set(program ${OUT_DIR}/${LANGUAGE}_host)
+# Compilers and linkers put their scratch files in TMPDIR.
+set(ENV{TMPDIR} ${OUT_DIR}/tmp)
+
+if(LANGUAGE STREQUAL "pascal")
+    # -FU keeps the object files out of the source tree; FPC calls ld
+    # itself, so the rpath goes to ld as it is. Warnings and notes are
+    # errors here.
+    set(command ${COMPILER} -Sewn -vewn -Fl${LIBRARY_DIR} -k-rpath=${LIBRARY_DIR}
+        -FU${OUT_DIR}/objects -o${program} ${SOURCE})
+elseif(LANGUAGE STREQUAL "go")
+    # The build cache, module cache and home of this build alone; nothing
+    # is fetched (the example imports only the standard library and C).
+    file(MAKE_DIRECTORY ${OUT_DIR}/home)
+    set(ENV{HOME} ${OUT_DIR}/home)
+    set(ENV{GOCACHE} ${OUT_DIR}/go-cache)
+    set(ENV{GOPATH} ${OUT_DIR}/go-path)
+    set(ENV{GOFLAGS} -mod=mod)
+    set(ENV{GOPROXY} off)
+    set(ENV{GOTOOLCHAIN} local)
+    set(ENV{CGO_ENABLED} 1)
+    set(ENV{CGO_CFLAGS} -I${INCLUDE_DIR})
+    set(ENV{CGO_LDFLAGS} "-L${LIBRARY_DIR} -Wl,-rpath,${LIBRARY_DIR}")
+    set(command ${COMPILER} build -o ${program} ${SOURCE})
+elseif(LANGUAGE STREQUAL "dotnet")
+    # Compiled together with the binding, run under RUNNER (mono), which
+    # loads the library through the dllmap of the program's .config file.
+    # Mono's home is this build's own.
+    file(MAKE_DIRECTORY ${OUT_DIR}/home)
+    set(ENV{HOME} ${OUT_DIR}/home)
+    set(ENV{XDG_CONFIG_HOME} ${OUT_DIR}/home/.config)
+    set(program ${OUT_DIR}/Host.exe)
+    file(WRITE ${program}.config "<configuration>\n"
+        "  <dllmap dll=\"libzebprops.so.1\" target=\"${LIBRARY}\"/>\n</configuration>\n")
+    set(command ${COMPILER} -warnaserror -out:${program} ${BINDING} ${SOURCE})
+elseif(LANGUAGE STREQUAL "rust")
+    set(command ${COMPILER} --edition 2021 -D warnings ${SOURCE} -L ${LIBRARY_DIR}
+        -C link-arg=-Wl,-rpath,${LIBRARY_DIR} -o ${program})
+else()
+    message(FATAL_ERROR "no build for LANGUAGE=${LANGUAGE}")
+endif()
+
+execute_process(COMMAND ${command} WORKING_DIRECTORY ${OUT_DIR}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    list(JOIN command " " shown)
+    message(FATAL_ERROR "${shown}\nfailed (${result}):\n${output}")
+endif()
+
+# Only the rpath may find the library.
+unset(ENV{LD_LIBRARY_PATH})
+message(NOTICE "running ${program}, which loads ${LIBRARY} through its rpath")
+execute_process(COMMAND ${RUNNER} ${program} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${program} exited with ${result}")
+endif()

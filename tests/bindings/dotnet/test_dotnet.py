@@ -1,0 +1,202 @@
+"""The C# binding, bindings/dotnet/Zebprops.cs, under Mono as a user builds
+it: compiled with mcs -warnaserror into a class library, called from a
+small program (ZebpropsCheck.cs) that answers the calls sent to it. Every
+function and overload must give the host tool's bits over a table of
+states, every bad input its exception, and the declarations must be the
+library's slot table, for Linux and for Windows alike.
+
+Mono finds the library under test through a dllmap in Zebprops.dll.config,
+the way a user points Mono at a library off the loader's path; the program
+reports the file it mapped, which must be that one. Everything Mono or mcs
+writes stays in ZEBPROPS_DOTNET_WORK."""
+
+import os
+import shutil
+import struct
+import subprocess
+import unittest
+from xml.sax.saxutils import quoteattr
+
+from tool_reference import LIBRARY, tool_values
+
+ENV = os.environ
+MCS, MONO = ENV["ZEBPROPS_MCS"], ENV["ZEBPROPS_MONO"]
+WORK = ENV["ZEBPROPS_DOTNET_WORK"]
+BINDING = ENV["ZEBPROPS_DOTNET_SOURCE"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# (temperature, composition): one to four entries, several scales.
+STATES = [
+    (298.15, [0.1, 0.2, 0.3, 0.4]),
+    (250.0, [1.0]),
+    (350.5, [2.0, 1.0]),
+    (300.0, [0.0, 0.0, 1.0]),
+    (410.0, [0.25, 0.25, 0.25, 0.25]),
+    (273.15, [3.0, 0.5, 1e-3, 7.0]),
+]
+# Temperatures for the array overloads, the empty array included.
+SWEEPS = [
+    ([280.0, 298.15, 320.0, 400.0], [0.1, 0.2, 0.3, 0.4]),
+    ([260.0, 330.0], [0.0, 1.0]),
+    ([], [0.5, 0.5]),
+]
+
+X = [0.1, 0.2, 0.3, 0.4]
+# (request, exception, parameter): each bad input and what it raises.
+REFUSALS = [
+    (("AverageMolecularWeight", None), "System.ArgumentNullException", "x"),
+    (("AverageMolecularWeight", []), "System.ArgumentException", "x"),
+    (("AverageMolecularWeight", X + [0.5]), "System.ArgumentException", "x"),
+    (("Density", None), "System.ArgumentNullException", "x"),
+    (("Density", []), "System.ArgumentException", "x"),
+    (("Density", X + [0.5]), "System.ArgumentException", "x"),
+    (("Enthalpy", 298.15, None), "System.ArgumentNullException", "x"),
+    (("Enthalpy", 298.15, []), "System.ArgumentException", "x"),
+    (("Enthalpy", [298.15], X + [0.5]), "System.ArgumentException", "x"),
+    (("Enthalpy", None, X), "System.ArgumentNullException", "t"),
+    (("Viscosity", 298.15, None), "System.ArgumentNullException", "x"),
+    (("Viscosity", 298.15, X + [0.5]), "System.ArgumentException", "x"),
+    (("Viscosity", [298.15], []), "System.ArgumentException", "x"),
+    (("Viscosity", None, X), "System.ArgumentNullException", "t"),
+    (("MolecularWeights", 0), "System.ArgumentOutOfRangeException", "n"),
+    (("MolecularWeights", 5), "System.ArgumentOutOfRangeException", "n"),
+    (("MolecularWeights", -1), "System.ArgumentOutOfRangeException", "n"),
+]
+
+# The slot table, as reflection names the types: Int64& is ref long,
+# Int64[] a long[], Double[]:in:out the results vector.
+MIXTURE_SLOTS = "Double[] Int64& Double[]:in:out IntPtr {} Int64& IntPtr"
+SLOTS = {
+    "QV72NL_ZEBAVMOLW": MIXTURE_SLOTS.format("Int64&"),
+    "QV72NL_ZEBDMASS": MIXTURE_SLOTS.format("Int64[]"),
+    "QV72NL_ZEBENTH": MIXTURE_SLOTS.format("Int64[]"),
+    "QV72NL_ZEBMOLWTS": "IntPtr IntPtr Double[]:in:out Int64& IntPtr Int64& IntPtr",
+    "QV72NL_ZEBVISC": MIXTURE_SLOTS.format("Int64[]"),
+}
+LIBRARY_NAMES = {"Zebprops.Native": "libzebprops.so.1", "Zebprops.Native+Windows": "zebprops.dll"}
+
+
+def bits(value):
+    return "%016x" % struct.unpack("<Q", struct.pack("<d", value))[0]
+
+
+def real(text):
+    return struct.unpack("<d", struct.pack("<Q", int(text, 16)))[0]
+
+
+def argument(value):
+    if value is None:
+        return "null"
+    if isinstance(value, list):
+        return "[" + ",".join(bits(v) for v in value) + "]"
+    if isinstance(value, int):
+        return str(value)
+    return bits(value)
+
+
+def request(function, *args):
+    return " ".join([function] + [argument(a) for a in args])
+
+
+def run(*command):
+    done = subprocess.run(command, capture_output=True, text=True, timeout=120)
+    if done.returncode != 0:
+        raise AssertionError("%s exited %d\n%s%s" % (" ".join(command), done.returncode,
+                                                     done.stdout, done.stderr))
+
+
+def setUpModule():
+    if os.path.isdir(WORK):
+        shutil.rmtree(WORK)
+    os.makedirs(os.path.join(WORK, "home"))
+    # As a user builds it: the binding as a class library of its own, with
+    # warnings as errors, and a program that references it.
+    run(MCS, "-warnaserror", "-target:library", "-out:" + os.path.join(WORK, "Zebprops.dll"),
+        BINDING)
+    run(MCS, "-warnaserror", "-r:" + os.path.join(WORK, "Zebprops.dll"),
+        "-out:" + os.path.join(WORK, "ZebpropsCheck.exe"), os.path.join(HERE, "ZebpropsCheck.cs"))
+    with open(os.path.join(WORK, "Zebprops.dll.config"), "w", encoding="utf-8") as f:
+        f.write('<configuration>\n  <dllmap dll="libzebprops.so.1" target=%s/>\n'
+                '</configuration>\n' % quoteattr(os.path.abspath(LIBRARY)))
+
+
+def ask(requests):
+    """Mono's answer to each request line, in order."""
+    env = {name: value for name, value in ENV.items()
+           if name not in ("LD_LIBRARY_PATH", "MONO_PATH", "MONO_CONFIG")}
+    home = os.path.join(WORK, "home")
+    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_CACHE_HOME=os.path.join(home, ".cache"))
+    done = subprocess.run([MONO, os.path.join(WORK, "ZebpropsCheck.exe")],
+                          input="".join(r + "\n" for r in requests),
+                          capture_output=True, text=True, timeout=120, env=env, cwd=WORK)
+    if done.returncode != 0:
+        raise AssertionError("mono exited %d\n%s%s" % (done.returncode, done.stdout, done.stderr))
+    return done.stdout.splitlines()
+
+
+def values(answer):
+    fields = answer.split()
+    if not fields or fields[0] != "ok":
+        raise AssertionError("no values: " + answer)
+    return [real(f) for f in fields[1:]]
+
+
+class Mixture(unittest.TestCase):
+    def assertBits(self, got, expected):
+        self.assertEqual([float(v).hex() for v in got], [float(v).hex() for v in expected])
+
+    def test_loads_the_library_under_test(self):
+        answers = ask([request("MolecularWeights", 1), "loaded"])
+        print("library under test (Mono):", answers[1:])
+        self.assertEqual(answers[1:], ["loaded " + os.path.realpath(LIBRARY)])
+
+    def test_single_results_are_the_tools(self):
+        requests, expected = [], []
+        for t, x in STATES:
+            tool = tool_values(t, x)
+            for function, args, name in [
+                    ("AverageMolecularWeight", (x,), "average_molecular_weight"),
+                    ("Density", (x,), "density"),
+                    ("Enthalpy", (t, x), "enthalpy"),
+                    ("Viscosity", (t, x), "viscosity")]:
+                requests.append(request(function, *args))
+                expected.append((function, t, x, tool[name]))
+        for answer, (function, t, x, value) in zip(ask(requests), expected):
+            with self.subTest(function=function, t=t, x=x):
+                self.assertBits(values(answer), [value])
+
+    def test_temperature_arrays_are_the_tools_at_each_temperature(self):
+        requests = [request(function, ts, x)
+                    for ts, x in SWEEPS for function in ("Enthalpy", "Viscosity")]
+        answers = iter(ask(requests))
+        for ts, x in SWEEPS:
+            for function, name in (("Enthalpy", "enthalpy"), ("Viscosity", "viscosity")):
+                with self.subTest(function=function, t=ts, x=x):
+                    self.assertBits(values(next(answers)),
+                                    [tool_values(t, x)[name] for t in ts])
+
+    def test_molecular_weights_are_the_tools(self):
+        answers = ask([request("MolecularWeights", n) for n in range(1, 5)])
+        for n, answer in zip(range(1, 5), answers):
+            with self.subTest(n=n):
+                tool = tool_values(298.15, X[:n])
+                self.assertBits(values(answer),
+                                [tool["molecular_weight_%d" % k] for k in range(1, n + 1)])
+
+    def test_bad_inputs_are_refused(self):
+        answers = ask([request(*call) for call, _, _ in REFUSALS])
+        self.assertEqual(len(answers), len(REFUSALS))
+        for (call, exception, parameter), answer in zip(REFUSALS, answers):
+            with self.subTest(call=call):
+                self.assertEqual(answer, "throws %s %s" % (exception, parameter))
+
+    def test_declarations_are_the_slot_table_for_both_systems(self):
+        expected = ["%s %s %s Winapi exact Void %s" % (cls, routine, library, slots)
+                    for cls, library in sorted(LIBRARY_NAMES.items())
+                    for routine, slots in sorted(SLOTS.items())]
+        self.assertEqual(ask(["declarations"]), expected)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
