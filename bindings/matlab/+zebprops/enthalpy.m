@@ -1,0 +1,10 @@
+function h = enthalpy(T, x)
+% ENTHALPY  Enthalpy of the mixture from the ice point, kJ/mol.
+%   h = zebprops.enthalpy(T, x) at temperatures T (kelvin), a scalar or an
+%   array of any shape, for a composition x of 1 to 4 entries. h has the
+%   shape of T. The composition is not normalised: h is per mole of x's
+%   own basis.
+%
+%   See also zebprops.viscosity.
+h = zebprops_mex('enthalpy', T, x);
+end

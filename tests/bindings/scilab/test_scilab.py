@@ -1,0 +1,252 @@
+"""bindings/scilab/zebprops.sci in Debian's scilab-cli: every function gives
+the host tool's bits over a table of states (temperatures as scalars,
+vectors, matrices and hypermatrices, with results in their shape), the
+library it links is the one named, and each bad input is refused with a
+Scilab error that names the function and the fault.
+
+Scilab prints each value with 17 significant digits, which read back to
+the same binary64; the comparison is then of the bits."""
+
+import os
+import shlex
+import shutil
+import struct
+import subprocess
+import unittest
+
+from tool_reference import LIBRARY, tool_values
+
+SCILAB = os.environ.get("ZEBPROPS_SCILAB") or "scilab-cli"
+SOURCE = os.environ["ZEBPROPS_SOURCE_DIR"]
+FUNCTIONS = os.path.join(SOURCE, "bindings", "scilab", "zebprops.sci")
+WORK = os.environ["ZEBPROPS_SCILAB_WORK"]
+
+# show(label, value) prints the value's size and each element, in
+# Scilab's (column-major) order; loaded() the zebprops libraries mapped.
+PRELUDE = r"""
+function show(label, value)
+    mprintf("%s size %s\n", label, strcat(string(size(value)), "x"));
+    for k = 1:size(value, "*")
+        mprintf("%s %d %.17g\n", label, k, value(k));
+    end
+endfunction
+function loaded()
+    maps = mgetl("/proc/self/maps");
+    lines = maps(grep(maps, "libzebprops.so"));
+    paths = [];
+    for k = 1:size(lines, "*")
+        fields = strsplit(stripblanks(lines(k)), " ");
+        paths = [paths; fields($)];
+    end
+    paths = unique(paths);
+    for k = 1:size(paths, "*")
+        mprintf("loaded %s\n", paths(k));
+    end
+endfunction
+"""
+
+# (temperatures, their shape in Scilab, composition).
+STATES = [
+    ([298.15], (1, 1), [0.1, 0.2, 0.3, 0.4]),
+    ([264.2200012207031, 300.0, 350.5], (1, 3), [1.0]),
+    ([250.0, 310.0, 273.1499938964844], (3, 1), [3.0, 1.0]),
+    ([280.0, 290.5, 301.0, 1999.9, 333.3, 250.25], (2, 3), [1e-300, 2.5, 7.0]),
+    ([255.0 + 10.5 * k for k in range(8)], (2, 2, 2), [-0.0, 1.0, 0.0, 2.0]),
+    ([], (0, 0), [0.25, 0.25, 0.25, 0.25]),
+]
+
+
+def bits(value):
+    return struct.pack("<d", float(value)).hex()
+
+
+def literal(value):
+    """A Scilab literal for the double: 17 digits read back to its bits."""
+    return "%.17g" % value
+
+
+def scilab_array(values, shape):
+    if not values:
+        return "[]"
+    row = "[" + " ".join(literal(v) for v in values) + "]"
+    return f"matrix({row}, [{' '.join(str(n) for n in shape)}])"
+
+
+def run_scilab(name, body):
+    """Runs the prelude, the functions and body as NAME.sce in a home of its
+    own under the work folder; its standard output."""
+    if shutil.which(SCILAB) is None:
+        raise AssertionError(f"{SCILAB} is not installed (Debian's scilab-cli; "
+                             "scripts/install-dependencies.sh installs it)")
+    folder = os.path.join(WORK, name)
+    shutil.rmtree(folder, ignore_errors=True)
+    home = os.path.join(folder, "home")
+    os.makedirs(home)
+    script = os.path.join(folder, name + ".sce")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(PRELUDE + f'exec("{FUNCTIONS}", -1);\n' + body + "\n")
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("LD_LIBRARY_PATH", "LD_PRELOAD", "ZEBPROPS_LIBRARY", "SCIHOME")}
+    env.update(HOME=home, TMPDIR=folder)
+    command = [SCILAB, "-nwni", "-nb", "-quit", "-f", script]
+    done = subprocess.run(command, cwd=folder, env=env, capture_output=True, text=True,
+                          timeout=120)
+    if done.returncode != 0:
+        raise AssertionError(f"{shlex.join(command)} exited {done.returncode}\n"
+                             f"{done.stdout}{done.stderr}")
+    return done.stdout
+
+
+def shown(stdout):
+    values, loaded = {}, []
+    for line in stdout.splitlines():
+        fields = line.split(" ")
+        if fields[0] == "loaded":
+            loaded.append(fields[1])
+        elif len(fields) == 3 and fields[1] == "size":
+            values[fields[0]] = (tuple(int(n) for n in fields[2].split("x")), [])
+        elif len(fields) == 3 and fields[0] in values:
+            values[fields[0]][1].append(bits(float(fields[2])))
+    return values, loaded
+
+
+class Values(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        body = [f'zebprops_load("{LIBRARY}");\n']
+        for s, (temperatures, shape, x) in enumerate(STATES):
+            xs = "[" + " ".join(literal(v) for v in x) + "]"
+            body.append(f"T = {scilab_array(temperatures, shape)};\n"
+                        f"x = {xs};\n"
+                        f"show('T{s}', T);\n"
+                        f"show('x{s}', x);\n"
+                        f"show('enthalpy{s}', zebprops_enthalpy(T, x));\n"
+                        f"show('viscosity{s}', zebprops_viscosity(T, x));\n"
+                        f"show('column_viscosity{s}', zebprops_viscosity(T, x'));\n"
+                        f"show('average_molecular_weight{s}', zebprops_average_molecular_weight(x));\n"
+                        f"show('density{s}', zebprops_density(x));\n"
+                        f"show('column_density{s}', zebprops_density(x'));\n")
+        for n in range(1, 5):
+            body.append(f"show('molecular_weights{n}', zebprops_molecular_weights({n}));\n"
+                        f"show('int8_molecular_weights{n}', zebprops_molecular_weights(int8({n})));\n")
+        body.append("loaded();\n")
+        cls.values, cls.loaded = shown(run_scilab("values", "".join(body)))
+
+    def test_scilab_links_the_library_it_is_given(self):
+        print(f"zebprops_load linked {self.loaded}")
+        self.assertEqual([os.path.realpath(p) for p in self.loaded], [os.path.realpath(LIBRARY)])
+
+    def test_the_states_reach_scilab_bit_for_bit(self):
+        for s, (temperatures, shape, x) in enumerate(STATES):
+            with self.subTest(state=s):
+                self.assertEqual(self.values[f"T{s}"], (shape, [bits(t) for t in temperatures]))
+                self.assertEqual(self.values[f"x{s}"], ((1, len(x)), [bits(e) for e in x]))
+
+    def test_temperature_functions_give_the_tools_bits_in_the_shape_of_T(self):
+        for s, (temperatures, shape, x) in enumerate(STATES):
+            want = [tool_values(t, x) for t in temperatures]
+            for name, label in (("enthalpy", f"enthalpy{s}"), ("viscosity", f"viscosity{s}"),
+                                ("viscosity", f"column_viscosity{s}")):
+                with self.subTest(label=label, T=temperatures, x=x):
+                    self.assertEqual(self.values[label], (shape, [bits(w[name]) for w in want]))
+
+    def test_composition_functions_give_the_tools_bits(self):
+        for s, (_, _, x) in enumerate(STATES):
+            want = tool_values(300.0, x)
+            for label, name in ((f"average_molecular_weight{s}", "average_molecular_weight"),
+                                (f"density{s}", "density"), (f"column_density{s}", "density")):
+                with self.subTest(label=label, x=x):
+                    self.assertEqual(self.values[label], ((1, 1), [bits(want[name])]))
+
+    def test_molecular_weights_are_a_row_of_the_tools_bits(self):
+        want = tool_values(300.0, [0.25] * 4)
+        for n in range(1, 5):
+            row = [bits(want[f"molecular_weight_{k}"]) for k in range(1, n + 1)]
+            for label in (f"molecular_weights{n}", f"int8_molecular_weights{n}"):
+                with self.subTest(label=label):
+                    self.assertEqual(self.values[label], ((1, n), row))
+
+
+# (call, what the message must say after "function: "). Run with the
+# library loaded unless the call loads one itself.
+REFUSALS = [
+    ("zebprops_density([1 2 3 4 5])", "the composition must be a vector of 1 to 4 entries, not 1x5"),
+    ("zebprops_density([])", "the composition must be a vector of 1 to 4 entries, not 0x0"),
+    ("zebprops_density(ones(2, 2))", "the composition must be a vector of 1 to 4 entries, not 2x2"),
+    ("zebprops_density(matrix([1 2], [1 1 2]))", "the composition must be a vector of 1 to 4 entries, not 1x1x2"),
+    ("zebprops_average_molecular_weight(ones(5, 1))", "the composition must be a vector of 1 to 4 entries, not 5x1"),
+    ("zebprops_enthalpy(300, [1 2 3 4 5])", "the composition must be a vector of 1 to 4 entries"),
+    ("zebprops_viscosity([], [1 2 3 4 5])", "the composition must be a vector of 1 to 4 entries"),
+    ("zebprops_density([1 2] + %i)", "the composition must be real numbers, not complex ones"),
+    ("zebprops_density(complex([1 2], 0))", "the composition must be real numbers, not complex ones"),
+    ("zebprops_density(int32([1 2]))", "the composition must be real numbers (a matrix of doubles), not int32"),
+    ("zebprops_density('ab')", "the composition must be real numbers (a matrix of doubles), not string"),
+    ("zebprops_density([%t %f])", "the composition must be real numbers (a matrix of doubles), not boolean"),
+    ("zebprops_density(sparse([1 2]))", "the composition must be real numbers (a matrix of doubles), not sparse"),
+    ("zebprops_density(list(1, 2))", "the composition must be real numbers (a matrix of doubles), not list"),
+    ("zebprops_viscosity(300 + %i, [1 2])", "T must be real numbers, not complex ones"),
+    ("zebprops_enthalpy('300', [1 2])", "T must be real numbers (a matrix of doubles), not string"),
+    ("zebprops_enthalpy(int16(300), [1 2])", "T must be real numbers (a matrix of doubles), not int16"),
+    ("zebprops_molecular_weights(0)", "n must be an integer from 1 to 4, not 0"),
+    ("zebprops_molecular_weights(5)", "n must be an integer from 1 to 4, not 5"),
+    ("zebprops_molecular_weights(-1)", "n must be an integer from 1 to 4, not -1"),
+    ("zebprops_molecular_weights(2.5)", "n must be an integer from 1 to 4, not 2.5"),
+    ("zebprops_molecular_weights(%nan)", "n must be an integer from 1 to 4, not Nan"),
+    ("zebprops_molecular_weights(%inf)", "n must be an integer from 1 to 4, not Inf"),
+    ("zebprops_molecular_weights(int8(5))", "n must be an integer from 1 to 4, not 5"),
+    ("zebprops_molecular_weights([1 2])", "n must be one integer from 1 to 4"),
+    ("zebprops_molecular_weights([])", "n must be one integer from 1 to 4"),
+    ("zebprops_molecular_weights(2 + %i)", "n must be a real number, not constant"),
+    ("zebprops_molecular_weights('2')", "n must be a real number, not string"),
+    ("zebprops_molecular_weights(%t)", "n must be a real number, not boolean"),
+    ("zebprops_load(3)", "path must be one string, the file of the zebprops library"),
+    ("zebprops_load(['a' 'b'])", "path must be one string, the file of the zebprops library"),
+    ("zebprops_load(TMPDIR + '/no-such-library.so')", "there is no file "),
+    ("zebprops_load('/proc/self/maps')", "/proc/self/maps is not the zebprops library"),
+]
+
+# Called before any library is loaded.
+UNLOADED = ["zebprops_average_molecular_weight([1 2])", "zebprops_density([1 2])",
+            "zebprops_enthalpy(300, [1 2])", "zebprops_viscosity(300, [1 2])",
+            "zebprops_molecular_weights(2)"]
+
+
+def refusal_lines(calls, before):
+    body = [before]
+    for k, call in enumerate(calls):
+        body.append(f"try\n    {call};\n    mprintf('{k} returned\\n');\n"
+                    f"catch\n    mprintf('{k} %s\\n', lasterror());\nend\n")
+    return body
+
+
+class Refusals(unittest.TestCase):
+    def messages(self, name, calls, before):
+        got = {}
+        for line in run_scilab(name, "".join(refusal_lines(calls, before))).splitlines():
+            k, _, rest = line.partition(" ")
+            if k.isdigit():
+                got[int(k)] = rest
+        return got
+
+    def test_each_bad_input_is_refused_with_its_reason(self):
+        got = self.messages("refusals", [call for call, _ in REFUSALS],
+                            f'zebprops_load("{LIBRARY}");\n')
+        for k, (call, message) in enumerate(REFUSALS):
+            with self.subTest(call=call):
+                function = call.split("(")[0]
+                self.assertTrue(got.get(k, "").startswith(f"{function}: {message}"), got.get(k))
+
+    def test_nothing_is_called_before_a_library_is_loaded(self):
+        # A failed load leaves none loaded either.
+        for before in ("", f'zebprops_load("{LIBRARY}");\n'
+                           "try\n    zebprops_load('/proc/self/maps');\ncatch\nend\n"):
+            got = self.messages("unloaded", UNLOADED, before)
+            for k, call in enumerate(UNLOADED):
+                with self.subTest(call=call, before=before):
+                    function = call.split("(")[0]
+                    self.assertEqual(got.get(k), f"{function}: no library loaded: "
+                                                 "call zebprops_load(path) first")
+
+
+if __name__ == "__main__":
+    unittest.main()
