@@ -1,6 +1,7 @@
 /* A C host that loads zebprops at run time and resolves the routines by name.
- * Build: cc dlopen_host.c -I<zebprops>/include -ldl
- * Run:   ./a.out [path/to/libzebprops.so.1]   (default: the loader's search) */
+ * Build: cc dlopen_host.c -I<zebprops>/include -ldl -Wl,-rpath,<libdir>
+ * Run:   ./a.out [path/to/libzebprops.so.1]   (default: the loader's search,
+ *        which the run path extends to <libdir>) */
 #include <dlfcn.h>
 #include <stdio.h>
 

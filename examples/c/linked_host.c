@@ -1,6 +1,7 @@
 /* A C host linked against zebprops: the routines are called by name like any
  * other C function.
- * Build: cc linked_host.c -I<zebprops>/include -L<libdir> -lzebprops */
+ * Build: cc linked_host.c -I<zebprops>/include -L<libdir> -lzebprops -Wl,-rpath,<libdir>
+ * (the run path lets the program find libzebprops.so.1 in <libdir>) */
 #include <stdio.h>
 
 #include "zebprops.h"

@@ -1,6 +1,7 @@
 // A C++ host linked against zebprops. The header is plain C with C linkage;
 // std::array keeps the host's vectors and their 1-based positions together.
 // Build: c++ -std=c++17 host.cpp -I<zebprops>/include -L<libdir> -lzebprops
+//        -Wl,-rpath,<libdir>   (the run path: it finds libzebprops.so.1 there)
 #include <array>
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,7 @@
 ! A Fortran host: the state lives in the host's own vector at positions of
 ! its choosing, and each call writes one element of the host's result vector.
-! Build: gfortran zebprops.f90 host.f90 -L<libdir> -lzebprops
+! Build: gfortran zebprops.f90 host.f90 -L<libdir> -lzebprops -Wl,-rpath,<libdir>
+! (the run path lets the program find libzebprops.so.1 in <libdir>)
 program zebprops_host
     use, intrinsic :: iso_c_binding, only: c_double, c_int64_t, c_null_ptr
     use zebprops
