@@ -1,0 +1,56 @@
+"""The platforms the Calc extension carries a library for, and which one the
+running LibreOffice is. Shipped in the extension beside the add-in, which
+picks its library with it; build_oxt.py places each library by it.
+
+A platform is (system, machine, pointer bits) of the LibreOffice process
+itself: a DLL loads only into a process of its own bitness, and 32-bit
+Windows takes the cdecl DLL, the convention ctypes.CDLL calls there."""
+
+import platform
+import struct
+import sys
+import sysconfig
+
+# platform -> the library's path inside the extension.
+LIBRARIES = {
+    ("linux", "x86_64", 64): "lib/linux-x86_64/libzebprops.so.1",
+    ("linux", "aarch64", 64): "lib/linux-aarch64/libzebprops.so.1",
+    ("windows", "x86_64", 64): "lib/windows-x86_64/zebprops.dll",
+    ("windows", "x86", 32): "lib/windows-x86/zebprops.dll",
+}
+
+_MACHINES = {"amd64": "x86_64", "x64": "x86_64", "arm64": "aarch64",
+             "i386": "x86", "i486": "x86", "i586": "x86", "i686": "x86"}
+# What a Windows Python was built for, which is the process's own machine
+# (platform.machine() gives the system's: AMD64 under a 32-bit Office too).
+_WINDOWS_BUILDS = {"win-amd64": "x86_64", "win32": "x86", "win-arm64": "aarch64"}
+
+
+def running_platform():
+    """(system, machine, pointer bits) of this process."""
+    bits = struct.calcsize("P") * 8
+    if sys.platform == "win32":
+        system = "windows"
+        machine = _WINDOWS_BUILDS.get(sysconfig.get_platform(), sysconfig.get_platform())
+    else:
+        system = sys.platform
+        machine = platform.machine().lower()
+        machine = _MACHINES.get(machine, machine)
+    if machine == "x86_64" and bits == 32:
+        machine = "x86"  # a 32-bit process on a 64-bit kernel
+    return system, machine, bits
+
+
+def folder_of(where):
+    """The folder under lib/ that holds the library for `where`:
+    linux-x86_64, windows-x86, ..."""
+    return LIBRARIES[where].split("/")[1]
+
+
+def name_of(where):
+    """How the docs and messages name a platform: Linux x86-64, 32-bit Windows, ..."""
+    system, machine, bits = where
+    system = {"linux": "Linux", "windows": "Windows"}.get(system, system)
+    if machine == "x86":
+        return f"32-bit {system}"
+    return f"{system} {'x86-64' if machine == 'x86_64' else machine}"
