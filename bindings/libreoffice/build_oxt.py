@@ -117,7 +117,8 @@ def calc_add_ins_xcu():
             f'          <prop oor:name="DisplayName">{value(function.name)}</prop>',
             f'          <prop oor:name="Description">{value(function.description)}</prop>',
             f'          <prop oor:name="Category"><value>{escape(cell_functions.CATEGORY)}</value></prop>',
-            f'          <prop oor:name="CompatibilityName">{value(function.name)}</prop>',
+            f'          <prop oor:name="CompatibilityName">'
+            f'<value xml:lang="en-US">{escape(function.name)}</value></prop>',
             '          <node oor:name="Parameters">']
         for argument in function.arguments:
             lines += [
@@ -134,6 +135,10 @@ def compile_interface(unoidl_write, types, work):
     idl = os.path.join(HERE, "zebprops.idl")
     with open(idl, encoding="utf-8") as f:
         check_interface(f.read())
+    if not os.access(unoidl_write, os.X_OK):
+        fail(f"no unoidl-write at {unoidl_write}: install Debian's libreoffice-dev")
+    if not os.path.isfile(types):
+        fail(f"no LibreOffice type library at {types}: install LibreOffice")
     os.makedirs(work, exist_ok=True)
     rdb = os.path.join(work, "zebprops.rdb")
     if os.path.exists(rdb):
@@ -145,12 +150,12 @@ def compile_interface(unoidl_write, types, work):
         return f.read()
 
 
-def library_member(spec, optional):
+def library_member(given, optional):
     """(folder, path) of a --library PLATFORM=PATH, checked; None for an
     optional one whose file is not there."""
-    folder, sep, path = spec.partition("=")
+    folder, sep, path = given.partition("=")
     if not sep or folder not in FOLDERS:
-        fail(f"--library {spec!r}: give PLATFORM=PATH, PLATFORM one of {sorted(FOLDERS)}")
+        fail(f"--library {given!r}: give PLATFORM=PATH, PLATFORM one of {sorted(FOLDERS)}")
     if not os.path.isfile(path):
         if optional:
             return None
@@ -175,7 +180,10 @@ def members(version, rdb, libraries):
         Member.of_file("python/platforms.py", os.path.join(HERE, "platforms.py")),
     ]
     found += [m for m in members_of_tree("python/" + PRIVATE_PACKAGE, PACKAGE)
-              if m.name.endswith(".py")]
+              if m.name.endswith(".py") and not m.name.endswith("/_version.py")]
+    # The version the installed package gets from the build, the same here.
+    found.append(Member(f"python/{PRIVATE_PACKAGE}/_version.py",
+                        f'__version__ = "{version}"\n'.encode("ascii")))
     for folder, path in libraries:
         member = Member.of_file(platforms.LIBRARIES[FOLDERS[folder]], path)
         member.executable = False  # loaded, never run
@@ -198,8 +206,8 @@ def main(argv=None):
     if not re.fullmatch(r"\d+\.\d+\.\d+", args.version):
         fail(f"--version {args.version!r} is not X.Y.Z")
     check_component()
-    libraries = [library_member(spec, False) for spec in args.library]
-    libraries += [m for m in (library_member(spec, True) for spec in args.optional_library) if m]
+    libraries = [library_member(given, False) for given in args.library]
+    libraries += [m for m in (library_member(given, True) for given in args.optional_library) if m]
     folders = [folder for folder, _ in libraries]
     if not libraries or len(set(folders)) != len(folders):
         fail(f"give one library per platform, at least one: {folders}")

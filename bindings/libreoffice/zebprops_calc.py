@@ -11,10 +11,10 @@ imported from its file, so an installed python3-zebprops never stands in
 for it; it loads the library the extension carries for this LibreOffice's
 platform, by path."""
 
-import importlib.util
 import os
 import sys
 import threading
+import types
 
 import unohelper
 from com.sun.star.uno import RuntimeException
@@ -43,16 +43,23 @@ class Refusal(RuntimeException):
 
 def _import(name, path, folder=None):
     """The module at `path` (a package when `folder` is given), imported
-    under its private `name` whatever sys.path holds."""
+    under its private `name` whatever sys.path holds. A package's own
+    relative imports then find its modules in `folder`."""
     module = sys.modules.get(name)
     if module is not None:
         return module
-    spec = importlib.util.spec_from_file_location(
-        name, path, submodule_search_locations=None if folder is None else [folder])
-    module = importlib.util.module_from_spec(spec)
+    module = types.ModuleType(name)
+    module.__file__ = path
+    if folder is None:
+        module.__package__ = ""
+    else:
+        module.__package__ = name
+        module.__path__ = [folder]
+    with open(path, encoding="utf-8") as f:
+        code = compile(f.read(), path, "exec")
     sys.modules[name] = module
     try:
-        spec.loader.exec_module(module)
+        exec(code, module.__dict__)
     except BaseException:
         del sys.modules[name]
         raise
