@@ -15,9 +15,11 @@ print(f"library under test: {LIBRARY}", file=sys.stderr)
 SINGLE_RESULTS = ("average_molecular_weight", "density", "enthalpy", "viscosity")
 
 
-def tool_values(temperature, composition):
+def tool_values(temperature, composition, missing_ok=False):
     """What `zebprops eval --format json` gives for the state, keyed by the
-    names the hosts print: the four single results and molecular_weight_k."""
+    names the hosts print: the four single results and molecular_weight_k.
+    With missing_ok, a result the JSON has no number for (NaN or infinite)
+    is None; otherwise that is an error."""
     done = subprocess.run(
         [TOOL, "--library", LIBRARY, "eval", "--temperature", repr(float(temperature)),
          "--composition", ",".join(repr(float(x)) for x in composition), "--format", "json"],
@@ -30,7 +32,7 @@ def tool_values(temperature, composition):
         values[f"molecular_weight_{k}"] = weight
     # JSON has no NaN or infinity: a null would leave nothing to compare.
     missing = [name for name, value in values.items() if value is None]
-    if missing:
+    if missing and not missing_ok:
         raise AssertionError(f"the tool gives no finite {missing} for T={temperature}, "
                              f"x={composition}: choose another state")
     return values

@@ -1,0 +1,181 @@
+"""A headless LibreOffice of the tests' own, driven through UNO from
+Debian's /usr/bin/python3 (the Python that has the uno module).
+
+    with CalcOffice(work_folder) as office:
+        office.add_extension(path_to_oxt)
+        doc = office.new_sheet()
+
+The office runs on a throwaway user profile under `work_folder`, never the
+user's own, and listens on a loopback socket on a free port (pipe names
+carry the uid, a socket does not). The extension is installed through the
+running office's own extension manager, the route of Tools > Extension
+Manager: it takes effect at once and works as root too, where `unopkg add`
+refuses a user install. On leaving, the office is told to terminate, ended
+by its process id if it has not, and the profile is removed.
+"""
+
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import time
+
+import uno
+import unohelper
+from com.sun.star.beans import PropertyValue
+from com.sun.star.connection import NoConnectException
+from com.sun.star.task import XInteractionHandler
+from com.sun.star.ucb import XCommandEnvironment, XProgressHandler
+
+# soffice on PATH is a script that starts the office as a child of its
+# own; the office itself is soffice.bin beside it, so the process started
+# here is the one to end.
+SOFFICE = os.environ.get("ZEBPROPS_SOFFICE") or shutil.which("soffice") or "/usr/bin/soffice"
+OFFICE = os.path.join(os.path.dirname(os.path.realpath(SOFFICE)), "soffice.bin")
+# soffice.bin exits with this after setting up a new profile, to be started again.
+RESTART = 81
+# How long to wait for the office to answer or to end: a limit for a hung
+# office, not a measure of speed.
+PATIENCE = 120
+
+# Calc's error codes, as XCell.getError() gives them.
+ERRORS = {502: "Err:502", 503: "#NUM!", 504: "Err:504", 519: "#VALUE!", 525: "#NAME?"}
+NUM, VALUE = 503, 519
+
+
+def properties(**values):
+    out = []
+    for name, value in values.items():
+        item = PropertyValue()
+        item.Name, item.Value = name, value
+        out.append(item)
+    return tuple(out)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class _Approve(unohelper.Base, XCommandEnvironment, XInteractionHandler, XProgressHandler):
+    """Answers the extension manager's questions (install for this user?)
+    with yes, as a user clicking OK would."""
+
+    def getInteractionHandler(self):
+        return self
+
+    def getProgressHandler(self):
+        return self
+
+    def handle(self, request):
+        approve = uno.getTypeByName("com.sun.star.task.XInteractionApprove")
+        for continuation in request.getContinuations():
+            if continuation.queryInterface(approve):
+                continuation.select()
+                return
+
+    def push(self, status):
+        pass
+
+    def update(self, status):
+        pass
+
+    def pop(self):
+        pass
+
+
+class CalcOffice:
+    def __init__(self, work):
+        self.work = os.path.abspath(work)
+        self.profile = os.path.join(self.work, "profile")
+        self.log = os.path.join(self.work, "office.log")
+        self.process = None
+        self.context = None
+        self.desktop = None
+
+    def __enter__(self):
+        shutil.rmtree(self.profile, ignore_errors=True)
+        os.makedirs(self.profile)
+        try:
+            self._start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *_):
+        self.stop()
+
+    def _launch(self, port):
+        with open(self.log, "ab") as log:
+            return subprocess.Popen(
+                [OFFICE, "-env:UserInstallation=" + uno.systemPathToFileUrl(self.profile),
+                 "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
+                 "--nolockcheck", "--nofirststartwizard",
+                 f"--accept=socket,host=127.0.0.1,port={port};urp;"],
+                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                start_new_session=True)
+
+    def _start(self):
+        port = free_port()
+        self.process = self._launch(port)
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext(
+            "com.sun.star.bridge.UnoUrlResolver", local)
+        url = f"uno:socket,host=127.0.0.1,port={port};urp;StarOffice.ComponentContext"
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            try:
+                self.context = resolver.resolve(url)
+                break
+            except NoConnectException:
+                pass
+            status = self.process.poll()
+            if status == RESTART:
+                self.process = self._launch(port)
+            elif status is not None:
+                raise RuntimeError(f"{OFFICE} exited with {status}; see {self.log}")
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"{OFFICE} did not answer on port {port}; see {self.log}")
+            time.sleep(0.05)
+        self.desktop = self.context.ServiceManager.createInstanceWithContext(
+            "com.sun.star.frame.Desktop", self.context)
+        print(f"office: {OFFICE} pid {self.process.pid}, profile {self.profile}",
+              file=sys.stderr)
+
+    def add_extension(self, oxt):
+        manager = self.context.getValueByName(
+            "/singletons/com.sun.star.deployment.ExtensionManager")
+        added = manager.addExtension(uno.systemPathToFileUrl(os.path.abspath(oxt)), (), "user",
+                                     None, _Approve())
+        print(f"extension: {oxt} installed as {added.getIdentifier().Value} "
+              f"{added.getVersion()}", file=sys.stderr)
+        return added
+
+    def new_sheet(self):
+        return self.desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0,
+                                                 properties(Hidden=True))
+
+    def open(self, path):
+        return self.desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)),
+                                                 "_blank", 0, properties(Hidden=True))
+
+    def save(self, doc, path, filter_name):
+        doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(path)),
+                       properties(FilterName=filter_name, Overwrite=True))
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            try:
+                self.desktop.terminate()
+            except Exception:  # the bridge goes down with the office
+                pass
+            try:
+                self.process.wait(PATIENCE)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(PATIENCE)
+        self.process = self.context = self.desktop = None
+        shutil.rmtree(self.profile, ignore_errors=True)
