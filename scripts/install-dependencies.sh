@@ -42,9 +42,10 @@ packages=(
     octave liboctave-dev scilab-cli
     # compiled and managed hosts: C# under Mono, Free Pascal, Go, Rust, Java with JNA
     mono-mcs mono-runtime fpc golang-go rustc libjna-java default-jdk-headless
-    # spreadsheets: headless Calc with its Python, the IDL compiler, .xlsx files
+    # spreadsheets: headless Calc with its Python, the IDL compiler, .xlsx files,
+    # pdftoppm for the picture in docs/spreadsheets.md
     libreoffice-calc-nogui python3-uno libreoffice-script-provider-python libreoffice-dev
-    python3-openpyxl
+    python3-openpyxl poppler-utils
 )
 
 is_installed() {

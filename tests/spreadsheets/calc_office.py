@@ -169,6 +169,13 @@ class CalcOffice:
     def stop(self):
         if self.process is not None and self.process.poll() is None:
             try:
+                # Closed first, so that none vetoes the end or keeps a lock file.
+                documents = self.desktop.getComponents().createEnumeration()
+                while documents.hasMoreElements():
+                    documents.nextElement().close(True)
+            except Exception:
+                pass
+            try:
                 self.desktop.terminate()
             except Exception:  # the bridge goes down with the office
                 pass
