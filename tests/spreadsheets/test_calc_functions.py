@@ -150,6 +150,22 @@ class Values(OfficeTest):
         self.assert_cell(cell("U3"), reference["density"], "block")
 
 
+    def test_an_array_over_fewer_or_more_cells_or_a_column(self):
+        cell = self.sheet.getCellRangeByName
+        cell("Q10:R10").setArrayFormula("=ZEBMOLWTS(4)")
+        cell("Q11:U11").setArrayFormula("=ZEBMOLWTS(4)")
+        cell("Q12:Q15").setArrayFormula("=TRANSPOSE(ZEBMOLWTS(4))")
+        self.doc.calculateAll()
+        weights = [tool_values(298.15, (1.0,) * 4)[f"molecular_weight_{k}"] for k in (1, 2, 3, 4)]
+        for k, column in enumerate("QR"):
+            self.assert_cell(cell(f"{column}10"), weights[k], "fewer cells")
+        for k, column in enumerate("QRST"):
+            self.assert_cell(cell(f"{column}11"), weights[k], "more cells")
+        self.assertEqual(cell("U11").getString(), "#N/A")
+        for k in range(4):
+            self.assert_cell(cell(f"Q{12 + k}"), weights[k], "a column, transposed")
+
+
 # Arguments the functions refuse, each with the error the cell shows: the
 # add-in's #VALUE!, or an error of Calc's own where Calc refuses before the
 # function is called.
