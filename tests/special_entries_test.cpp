@@ -7,6 +7,10 @@
 // be the one recorded when the table was first run, held as one digest per
 // routine and count. A change to the overflow rescue or the zero guard that
 // alters any one result fails here, with the routine and count named.
+//
+// The rescue runs only when every entry is finite. Where a NaN entry meets
+// a sum that overflowed to the default NaN of inf - inf, rescuing anyway
+// would return the entry's NaN instead: the cases below hold that apart.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -46,18 +50,16 @@ struct recorded {
     std::uint64_t digest;
 };
 
-// Taken with the library as it stood when the all-finite test of the
-// overflow rescue was dropped (a NaN or infinite entry gives NaN on either
-// path, so the test could change nothing).
+// Taken when the table was first run, on x86-64.
 constexpr recorded digests[] = {
-    {routine::avmolw, 1, 0x0},
-    {routine::avmolw, 2, 0x0},
-    {routine::avmolw, 3, 0x0},
-    {routine::avmolw, 4, 0x0},
-    {routine::dmass, 1, 0x0},
-    {routine::dmass, 2, 0x0},
-    {routine::dmass, 3, 0x0},
-    {routine::dmass, 4, 0x0},
+    {routine::avmolw, 1, 0xe70210f6f6692ab8},
+    {routine::avmolw, 2, 0xb681afdb6f44a158},
+    {routine::avmolw, 3, 0xde6c76276a2ebf18},
+    {routine::avmolw, 4, 0x7c41ab74d5a3ad44},
+    {routine::dmass, 1, 0xbe1b7282c41e8990},
+    {routine::dmass, 2, 0xa481800694f8d0a4},
+    {routine::dmass, 3, 0x1fe97c53454e3f9c},
+    {routine::dmass, 4, 0x5dab50bdc172b988},
 };
 
 std::string name_of(const recorded& c) {
@@ -86,6 +88,30 @@ TEST(SpecialEntries, NormalisingRoutinesGiveTheRecordedBits) {
         EXPECT_EQ(d.state, c.digest) << name_of(c) << ": some result differs from the recorded bits";
         std::printf("%s: digest 0x%016llx over %zu compositions\n", name_of(c).c_str(),
                     static_cast<unsigned long long>(d.state), combinations);
+    }
+}
+
+struct nan_case {
+    routine r;
+    composition x;
+    std::int64_t ncomp;
+};
+
+// Entries whose sum (of masses, for the density) is inf + -inf before it
+// meets the NaN entry.
+constexpr nan_case default_nan_cases[] = {
+    {routine::avmolw, {inf, -inf, nan, 0.0}, 3},
+    {routine::avmolw, {-inf, inf, nan, 0.0}, 3},
+    {routine::dmass, {0.0, 1e308, -1e308, nan}, 4},
+    {routine::dmass, {0.0, -1e308, inf, nan}, 4},
+};
+
+TEST(SpecialEntries, ANanEntryAfterAnOverflowKeepsTheDefaultNan) {
+    for (const nan_case& c : default_nan_cases) {
+        const double result = call(c.r, c.ncomp, 300.0, c.x);
+        EXPECT_EQ(bits_of(result), default_nan_bits())
+            << zebprops_host::exported_name(c.r) << " (" << c.x[0] << ", " << c.x[1] << ", "
+            << c.x[2] << ", " << c.x[3] << "), count " << c.ncomp;
     }
 }
 

@@ -3,7 +3,9 @@
 // The average molecular weight and the mass density consult it only after
 // their sum has come out non-finite, to tell finite entries in a scale too
 // large to sum (rescaled exactly and run again) from a NaN or infinite entry
-// (NaN, as the formula gives). The normal path never calls it.
+// (NaN, as the formula gives, and with the NaN the unscaled pass gives:
+// scaling would let an entry's NaN replace the default NaN of inf - inf).
+// The normal path never calls it.
 #pragma once
 
 #include <cmath>
@@ -11,8 +13,6 @@
 
 namespace zebprops {
 
-// Only consulted once a sum has already come out non-finite, to tell an
-// overflow of finite entries from a NaN or infinite entry.
 inline bool all_finite(const double* values, std::int64_t n) {
     for (std::int64_t k = 0; k < n; ++k) {
         if (!std::isfinite(values[k])) return false;

@@ -18,7 +18,10 @@
 //   n > 4               quiet NaN; no entry is read (outside the contract).
 //   X = +0 or -0        NaN: 0 / 0, or opposite infinities from x / 0. There
 //                       is no zero guard here, unlike the mass density.
-//   an entry NaN/+-inf  NaN.
+//   an entry NaN/+-inf  NaN, from the first pass: such an entry is never
+//                       scaled, so the NaN stays the one its total gave.
+//                       Scaled, (inf, -inf, NaN) would give the entry's NaN
+//                       in place of the total's default NaN.
 //   X overflows, every entry finite
 //                       the entries are scaled by 2^-2 and the formula is
 //                       run again. Four entries of at most DBL_MAX / 4 cannot
@@ -57,16 +60,12 @@ double total_of(const double* x, std::int64_t n) {
     return total;
 }
 
-// Each entry is divided by the total before it meets its molecular weight,
-// so a total that is infinite gives finite entries a zero share instead of
-// a NaN from inf / inf.
 double normalised_average(const double* x, std::int64_t n, double total) {
     double average = (x[0] / total) * component_data[0].molwt;
     for (std::int64_t k = 1; k < n; ++k) average += (x[k] / total) * component_data[k].molwt;
     return average;
 }
 
-// Four entries of at most DBL_MAX / 4 cannot sum past DBL_MAX.
 constexpr double overflow_rescale = 0x1p-2;
 
 }  // namespace
@@ -82,9 +81,6 @@ void average_molecular_weight(const double* composition, const std::int64_t* nco
         return;
     }
 
-    // Finite entries whose total overflowed: the composition is in a scale
-    // too large to sum, not meaningless. Scaling by a power of two is exact,
-    // so this gives what the same composition gives in a smaller scale.
     double scaled[max_components];
     for (std::int64_t k = 0; k < n; ++k) scaled[k] = composition[k] * overflow_rescale;
     *result = normalised_average(scaled, n, total_of(scaled, n));

@@ -20,7 +20,11 @@
 //                       exactly; the average molecular weight has no such
 //                       guard.
 //   s NaN               not zero, so it takes the division: NaN.
-//   an entry NaN/+-inf  NaN (an infinite mass over an infinite or NaN s).
+//   an entry NaN/+-inf  NaN (an infinite mass over an infinite or NaN s),
+//                       from the first pass: such an entry is never scaled,
+//                       so the NaN stays the one its masses gave. Scaled,
+//                       (0, 1e308, -1e308, NaN) would give the entry's NaN
+//                       in place of the default NaN of inf - inf.
 //   a mass or s overflows, every entry finite
 //                       the entries are scaled by 2^-9 and the formula is
 //                       run again. Every M_k is below 2^7, so each scaled
@@ -47,9 +51,6 @@
 namespace zebprops {
 namespace {
 
-// Mass-fraction-weighted mean of the component densities (not the
-// volume-additive rule). The products x_k M_k are formed once and kept, so
-// each mass fraction divides exactly the product that entered the sum.
 double mass_weighted_density(const double* x, std::int64_t n, bool* sum_finite) {
     double mass[max_components];
     mass[0] = x[0] * component_data[0].molwt;
@@ -59,8 +60,6 @@ double mass_weighted_density(const double* x, std::int64_t n, bool* sum_finite) 
         s += mass[k];
     }
     *sum_finite = std::isfinite(s);
-    // No mass at all (zero entries, or masses cancelling exactly): every
-    // fraction is zero. A NaN s is not zero and takes the division below.
     if (s == 0.0) return 0.0;
 
     double density = (mass[0] / s) * component_data[0].density;
@@ -68,8 +67,6 @@ double mass_weighted_density(const double* x, std::int64_t n, bool* sum_finite) 
     return density;
 }
 
-// Every molecular weight is below 2^7, so four entries of at most
-// DBL_MAX / 2^9 give products and a sum that stay finite.
 constexpr double overflow_rescale = 0x1p-9;
 
 }  // namespace
@@ -87,8 +84,6 @@ void mixture_mass_density(const double* /*temperature*/, const double* /*second_
         return;
     }
 
-    // Finite entries whose masses overflowed: rescale exactly by a power of
-    // two, which leaves every mass fraction as in a smaller scale.
     double scaled[max_components];
     for (std::int64_t k = 0; k < n; ++k) scaled[k] = composition[k] * overflow_rescale;
     *result = mass_weighted_density(scaled, n, &sum_finite);
