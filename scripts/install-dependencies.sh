@@ -42,6 +42,8 @@ packages=(
     octave liboctave-dev scilab-cli
     # compiled and managed hosts: C# under Mono, Free Pascal, Go, Rust, Java with JNA
     mono-mcs mono-runtime fpc golang-go rustc libjna-java default-jdk-headless
+    # hosts that only the docs test runs, from the host page: GnuCOBOL, Ada, Perl
+    gnucobol3 gnat libffi-platypus-perl
     # spreadsheets: headless Calc with its Python, the IDL compiler, .xlsx files
     libreoffice-calc-nogui python3-uno libreoffice-script-provider-python libreoffice-dev
     python3-openpyxl
