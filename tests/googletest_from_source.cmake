@@ -20,3 +20,7 @@ add_subdirectory(${ZEBPROPS_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EX
 if(NOT TARGET GTest::gtest_main)
     add_library(GTest::gtest_main ALIAS gtest_main)
 endif()
+# GoogleTest's own warnings are not this project's to fix: the aarch64
+# g++ 12 warns (-Wrestrict, a false positive) inside its sources, and the
+# presets' warnings-as-errors would stop the cross build there.
+set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
