@@ -16,7 +16,7 @@ set(CPACK_SOURCE_IGNORE_FILES "/build/" "/out/" "/\\.git/" "__pycache__")
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGING_INSTALL_PREFIX "/")
-    # A 32-bit zip per calling convention: zebprops-1.0.0-win32-stdcall.zip.
+    # A 32-bit zip per calling convention: zebprops-VERSION-win32-stdcall.zip.
     if(ZEBPROPS_WIN32_CONVENTION)
         set(CPACK_SYSTEM_NAME win32-${ZEBPROPS_WIN32_CONVENTION})
     endif()

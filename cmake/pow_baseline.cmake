@@ -3,9 +3,9 @@
 # glibc from 2.17 on (current toolchains bind GLIBC_2.29, which dropped the
 # SVID error-handling wrapper; both versions compute with the same core
 # routine). Written here once: the library, the benchmark's floor and the
-# test that compares the two versions all take it from
-# ZEBPROPS_POW_BASELINE, through the interface target zebprops_pow_baseline.
-add_library(zebprops_pow_baseline INTERFACE)
+# test that compares the two versions all take it from the definition
+# ZEBPROPS_POW_BASELINE.
+set(ZEBPROPS_POW_BASELINE_DEFINITIONS)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
         set(ZEBPROPS_POW_BASELINE GLIBC_2.2.5)
@@ -14,6 +14,5 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     endif()
 endif()
 if(ZEBPROPS_POW_BASELINE)
-    target_compile_definitions(zebprops_pow_baseline INTERFACE
-        ZEBPROPS_POW_BASELINE="${ZEBPROPS_POW_BASELINE}")
+    set(ZEBPROPS_POW_BASELINE_DEFINITIONS ZEBPROPS_POW_BASELINE="${ZEBPROPS_POW_BASELINE}")
 endif()

@@ -39,7 +39,15 @@ if(ZEBPROPS_SANITIZE)
         # found through the run path.
         add_link_options(-shared-libsan)
         if(runtime_kind)
-            set(runtime_name libclang_rt.${runtime_kind}-${CMAKE_SYSTEM_PROCESSOR}.so)
+            # clang names its runtimes after its own target's architecture
+            # (x86_64, i386, aarch64), which its builtins library shows.
+            execute_process(
+                COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name --rtlib=compiler-rt
+                OUTPUT_VARIABLE builtins
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+            string(REGEX REPLACE "^.*libclang_rt\\.builtins-([^/]+)\\.a$" "\\1"
+                runtime_arch "${builtins}")
+            set(runtime_name libclang_rt.${runtime_kind}-${runtime_arch}.so)
         endif()
     elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND runtime_kind)
         set(runtime_name lib${runtime_kind}.so)

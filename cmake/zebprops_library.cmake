@@ -20,8 +20,9 @@ function(zebprops_add_library name)
     target_include_directories(${name} PUBLIC
         $<BUILD_INTERFACE:${zebprops_SOURCE_DIR}/include>
         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-    target_link_libraries(${name} PRIVATE
-        zebprops_floating_point zebprops_warnings zebprops_pow_baseline)
+    target_compile_options(${name} PRIVATE
+        ${ZEBPROPS_FLOATING_POINT_OPTIONS} ${ZEBPROPS_WARNING_OPTIONS})
+    target_compile_definitions(${name} PRIVATE ${ZEBPROPS_POW_BASELINE_DEFINITIONS})
 
     # Nothing of the C++ runtime is used, so the library needs the C library
     # and its math library only.

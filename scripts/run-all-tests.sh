@@ -4,24 +4,47 @@
 # build folders of their own. A suite whose tools are still missing is
 # reported as skipped by name, and the tests CTest did not run are counted
 # for each suite, so nothing passes silently. Exits non-zero if any suite
-# fails, is skipped, or leaves a test unrun.
-#
-# usage: scripts/run-all-tests.sh [--no-install] [SUITE...]
-#   --no-install  do not call scripts/install-dependencies.sh first
-#   SUITE         run only these suites (default: all, in the order below)
+# fails, is skipped, or leaves a test unrun, and when no suite ran at all.
 set -u
 cd "$(dirname "$0")/.."
+
+# Every suite, in the order they start.
+suites=(default asan tsan windows windows-x86-stdcall windows-x86-cdecl debug x86-64-v3
+        linux-aarch64 fuzz docs)
+
+usage="usage: scripts/run-all-tests.sh [--no-install] [SUITE...]
+  --no-install  do not call scripts/install-dependencies.sh first
+  SUITE         run only these suites (default: all, in this order):
+                ${suites[*]}"
 
 install=true
 chosen=()
 for arg in "$@"; do
     case $arg in
         --no-install) install=false ;;
-        -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-        -*) echo "run-all-tests.sh: unknown option '$arg'" >&2; exit 2 ;;
+        -h|--help) echo "$usage"; exit 0 ;;
+        -*) echo "run-all-tests.sh: unknown option '$arg'" >&2; echo "$usage" >&2; exit 2 ;;
         *) chosen+=("$arg") ;;
     esac
 done
+
+# A misspelt suite would otherwise run nothing and pass.
+for name in "${chosen[@]}"; do
+    known=false
+    for suite in "${suites[@]}"; do [ "$suite" = "$name" ] && known=true; done
+    if ! $known; then
+        echo "run-all-tests.sh: no suite is called '$name'; the suites are: ${suites[*]}" >&2
+        exit 2
+    fi
+done
+
+# The set-up and the suites are made for Debian 12; elsewhere package names
+# and compilers differ, so say so before anything is installed.
+os_id=$( (. /etc/os-release 2>/dev/null && echo "${ID:-unknown} ${VERSION_ID:-}") || echo unknown)
+if [ "$os_id" != "debian 12" ]; then
+    echo "run-all-tests.sh: this system is '${os_id}', not Debian 12: the set-up and the" \
+         "suites are made for Debian 12, and may fail or skip here" >&2
+fi
 
 if $install; then
     bash scripts/install-dependencies.sh || exit 1
@@ -107,12 +130,15 @@ missing_commands() {
 
 run_suite default cmake --workflow --preset default
 
-# The asan preset builds with clang and its shared sanitizer runtime.
-clang_asan_runtime=$(clang++ -print-file-name=libclang_rt.asan-x86_64.so 2>/dev/null || true)
-if [ -f "${clang_asan_runtime}" ]; then
+# The asan and fuzz presets build with clang 14 and its shared sanitizer
+# runtime, named after clang's own target architecture.
+clang_arch=$(clang++-14 -print-libgcc-file-name --rtlib=compiler-rt 2>/dev/null |
+             sed -n 's/.*libclang_rt\.builtins-\(.*\)\.a$/\1/p')
+clang_asan_runtime=$(clang++-14 -print-file-name="libclang_rt.asan-${clang_arch}.so" 2>/dev/null || true)
+if [ -n "${clang_arch}" ] && [ -f "${clang_asan_runtime}" ]; then
     run_suite asan cmake --workflow --preset asan
 else
-    skip_suite asan "clang++ or its sanitizer runtime (libclang-rt-14-dev) is not installed"
+    skip_suite asan "clang++-14 or its sanitizer runtime (libclang-rt-14-dev) is not installed"
 fi
 run_suite tsan cmake --workflow --preset tsan
 
@@ -175,4 +201,8 @@ else
     echo "tests not run: none"
 fi
 echo "suites: ${passed} passed, ${failed} failed, ${#skipped[@]} skipped"
+if [ $((passed + failed + ${#skipped[@]})) -eq 0 ]; then
+    echo "run-all-tests.sh: no suite ran" >&2
+    exit 1
+fi
 [ "${failed}" -eq 0 ] && [ ${#skipped[@]} -eq 0 ] && [ ${#not_run[@]} -eq 0 ]

@@ -18,15 +18,16 @@
 //   n > 4               quiet NaN; no entry is read (outside the contract).
 //   X = +0 or -0        NaN: 0 / 0, or opposite infinities from x / 0. There
 //                       is no zero guard here, unlike the mass density.
-//   an entry NaN/+-inf  NaN.
-//   X overflows, every entry finite
-//                       the entries are scaled by 2^-2 and the formula is
-//                       run again. Four entries of at most DBL_MAX / 4 cannot
-//                       sum past DBL_MAX, and a power of two scales every
-//                       normal entry exactly, so the result is the one the
-//                       same composition gives in a smaller scale; a
+//   X not finite        the entries are scaled by 2^-2 and the formula is
+//                       run again. Four finite entries of at most DBL_MAX / 4
+//                       cannot sum past DBL_MAX, and a power of two scales
+//                       every normal entry exactly, so the result is the one
+//                       the same composition gives in a smaller scale; a
 //                       subnormal entry's share of such a total is zero
 //                       either way. As written, (1e308, 1e308) would give 0.
+//   an entry NaN/+-inf  NaN, on the first pass and on the scaled one alike
+//                       (a NaN total, or inf / inf), so the rescue needs no
+//                       test of the entries.
 //   a -0 entry          counts as zero.
 //   No temperature is read: +-0, huge or NaN, it has no influence.
 //
@@ -43,8 +44,9 @@
 //   the largest M_k; entries of both signs can cancel in X and make the
 //   shares, and so the bound, large.
 
+#include <cmath>
+
 #include "../frame/component_data.h"
-#include "all_finite.h"
 #include "count_guard.h"
 #include "kernels.h"
 
@@ -57,16 +59,12 @@ double total_of(const double* x, std::int64_t n) {
     return total;
 }
 
-// Each entry is divided by the total before it meets its molecular weight,
-// so a total that is infinite gives finite entries a zero share instead of
-// a NaN from inf / inf.
 double normalised_average(const double* x, std::int64_t n, double total) {
     double average = (x[0] / total) * component_data[0].molwt;
     for (std::int64_t k = 1; k < n; ++k) average += (x[k] / total) * component_data[k].molwt;
     return average;
 }
 
-// Four entries of at most DBL_MAX / 4 cannot sum past DBL_MAX.
 constexpr double overflow_rescale = 0x1p-2;
 
 }  // namespace
@@ -77,14 +75,11 @@ void average_molecular_weight(const double* composition, const std::int64_t* nco
     if (settled_by_count(n, result)) return;
 
     const double total = total_of(composition, n);
-    if (std::isfinite(total) || !all_finite(composition, n)) {
+    if (std::isfinite(total)) {
         *result = normalised_average(composition, n, total);
         return;
     }
 
-    // Finite entries whose total overflowed: the composition is in a scale
-    // too large to sum, not meaningless. Scaling by a power of two is exact,
-    // so this gives what the same composition gives in a smaller scale.
     double scaled[max_components];
     for (std::int64_t k = 0; k < n; ++k) scaled[k] = composition[k] * overflow_rescale;
     *result = normalised_average(scaled, n, total_of(scaled, n));

@@ -17,12 +17,9 @@
 
 namespace zebprops {
 
-// More components than the mixture has: a NaN the host sees at once, rather
-// than a plausible-looking number computed from a truncated composition.
 inline constexpr double count_outside_contract = std::numeric_limits<double>::quiet_NaN();
 
-// Writes the result for a count of zero or below (0.0) or above four (NaN)
-// and returns true; returns false, writing nothing, for a count of 1 to 4.
+// True when the count settled the result (written), false otherwise.
 inline bool settled_by_count(std::int64_t n, double* result) {
     if (n <= 0) {
         *result = 0.0;

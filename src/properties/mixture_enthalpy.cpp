@@ -64,8 +64,6 @@ double heat_capacity(const component_row& c, double t) {
 
 }  // namespace
 
-// The polynomial is evaluated once at T and multiplied by T - t_ref; it is
-// not integrated from t_ref. The composition is not normalised.
 void mixture_enthalpy(const double* temperature, const double* /*second_state*/,
                       const double* composition, const std::int64_t* ncomp, double* result) {
     const std::int64_t n = *ncomp;
@@ -73,8 +71,6 @@ void mixture_enthalpy(const double* temperature, const double* /*second_state*/,
 
     const double t = *temperature;
     const double d = (t - t_ref) * enth_scale;
-    // Every component takes part, a zero entry too: it turns an overflowed
-    // polynomial into NaN rather than hiding it.
     double h = (composition[0] * d) * heat_capacity(component_data[0], t);
     for (std::int64_t k = 1; k < n; ++k) {
         h += (composition[k] * d) * heat_capacity(component_data[k], t);

@@ -20,14 +20,16 @@
 //                       exactly; the average molecular weight has no such
 //                       guard.
 //   s NaN               not zero, so it takes the division: NaN.
-//   an entry NaN/+-inf  NaN (an infinite mass over an infinite or NaN s).
-//   a mass or s overflows, every entry finite
-//                       the entries are scaled by 2^-9 and the formula is
-//                       run again. Every M_k is below 2^7, so each scaled
-//                       mass is at most DBL_MAX / 4 and four of them sum to
-//                       no more than DBL_MAX; a power of two scales every
-//                       normal entry exactly, so the fractions are those of
-//                       the same composition in a smaller scale.
+//   s not finite        (a mass or s overflowed) the entries are scaled by
+//                       2^-9 and the formula is run again. Every M_k is
+//                       below 2^7, so each scaled finite mass is at most
+//                       DBL_MAX / 4 and four of them sum to no more than
+//                       DBL_MAX; a power of two scales every normal entry
+//                       exactly, so the fractions are those of the same
+//                       composition in a smaller scale.
+//   an entry NaN/+-inf  NaN (an infinite mass over an infinite or NaN s), on
+//                       the first pass and on the scaled one alike, so the
+//                       rescue needs no test of the entries.
 //   The temperature is not read: +-0, huge or NaN, it has no influence.
 //
 // Exact cases
@@ -39,17 +41,15 @@
 //   entries of one sign every fraction lies in [0, 1], so that is a few
 //   ulps of 867.
 
+#include <cmath>
+
 #include "../frame/component_data.h"
-#include "all_finite.h"
 #include "count_guard.h"
 #include "kernels.h"
 
 namespace zebprops {
 namespace {
 
-// Mass-fraction-weighted mean of the component densities (not the
-// volume-additive rule). The products x_k M_k are formed once and kept, so
-// each mass fraction divides exactly the product that entered the sum.
 double mass_weighted_density(const double* x, std::int64_t n, bool* sum_finite) {
     double mass[max_components];
     mass[0] = x[0] * component_data[0].molwt;
@@ -59,8 +59,6 @@ double mass_weighted_density(const double* x, std::int64_t n, bool* sum_finite) 
         s += mass[k];
     }
     *sum_finite = std::isfinite(s);
-    // No mass at all (zero entries, or masses cancelling exactly): every
-    // fraction is zero. A NaN s is not zero and takes the division below.
     if (s == 0.0) return 0.0;
 
     double density = (mass[0] / s) * component_data[0].density;
@@ -68,8 +66,6 @@ double mass_weighted_density(const double* x, std::int64_t n, bool* sum_finite) 
     return density;
 }
 
-// Every molecular weight is below 2^7, so four entries of at most
-// DBL_MAX / 2^9 give products and a sum that stay finite.
 constexpr double overflow_rescale = 0x1p-9;
 
 }  // namespace
@@ -82,13 +78,11 @@ void mixture_mass_density(const double* /*temperature*/, const double* /*second_
 
     bool sum_finite = true;
     const double density = mass_weighted_density(composition, n, &sum_finite);
-    if (sum_finite || !all_finite(composition, n)) {
+    if (sum_finite) {
         *result = density;
         return;
     }
 
-    // Finite entries whose masses overflowed: rescale exactly by a power of
-    // two, which leaves every mass fraction as in a smaller scale.
     double scaled[max_components];
     for (std::int64_t k = 0; k < n; ++k) scaled[k] = composition[k] * overflow_rescale;
     *result = mass_weighted_density(scaled, n, &sum_finite);

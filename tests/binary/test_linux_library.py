@@ -11,7 +11,7 @@ import unittest
 from floating_point_code import (check_a64_without_fused_multiply_add,
                                  check_sse2_without_fused_multiply_add)
 
-LIBRARY = os.environ["ZEBPROPS_LIBRARY"]
+from library_under_test import LIBRARY
 PROCESSOR = os.environ.get("ZEBPROPS_PROCESSOR", "x86_64")
 NM = os.environ.get("ZEBPROPS_NM") or "nm"
 READELF = os.environ.get("ZEBPROPS_READELF") or "readelf"

@@ -11,7 +11,7 @@ import zebprops
 
 from direct_calls import DirectCalls, bits
 
-LIBRARY = os.environ["ZEBPROPS_LIBRARY"]
+from library_under_test import LIBRARY
 X = [0.1, 0.2, 0.3, 0.4]
 
 

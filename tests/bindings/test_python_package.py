@@ -22,7 +22,7 @@ from zebprops.temperatures import parse_range
 
 from direct_calls import DirectCalls, bits
 
-LIBRARY = os.environ["ZEBPROPS_LIBRARY"]
+from library_under_test import LIBRARY
 PACKAGE_DIR = os.path.dirname(os.path.abspath(zebprops.__file__))
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(PACKAGE_DIR)))
 nan, inf = math.nan, math.inf

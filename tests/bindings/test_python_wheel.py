@@ -19,7 +19,7 @@ import zipfile
 from direct_calls import DirectCalls
 
 ENV = os.environ
-LIBRARY = ENV["ZEBPROPS_LIBRARY"]
+from library_under_test import LIBRARY
 PLATFORM = ENV["ZEBPROPS_WHEEL_PLATFORM"]
 VERSION = ENV["ZEBPROPS_VERSION"]
 WORK = ENV["ZEBPROPS_WHEEL_WORK"]

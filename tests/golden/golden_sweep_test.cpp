@@ -63,27 +63,14 @@ bool viscosity_within_tolerance(const sweep_record& want, double got) {
 }
 #endif
 
-// A NaN that the arithmetic creates (0 * inf, inf - inf) is the processor's
-// default NaN, whose sign IEEE 754 leaves open: x86, where the file was
-// recorded, sets it; Arm clears it. Such a recorded NaN is expected as this
-// processor's own default NaN; every other pattern, payloads carried through
-// included, exactly as recorded.
-std::uint64_t expected_bits(double recorded) {
-    constexpr std::uint64_t x86_default_nan = 0xfff8000000000000;
-    static const std::uint64_t default_nan = [] {
-        volatile double zero = 0.0;
-        return bits_of(zero / zero);
-    }();
-    const std::uint64_t bits = bits_of(recorded);
-    return bits == x86_default_nan ? default_nan : bits;
-}
-
 bool matches(const sweep_record& want, const sweep_record& got) {
 #if defined(_WIN32)
     if (want.which == routine::visc) return viscosity_within_tolerance(want, got.outputs[0]);
 #endif
     for (std::size_t k = 0; k < want.outputs.size(); ++k) {
-        if (expected_bits(want.outputs[k]) != bits_of(got.outputs[k])) return false;
+        if (zebprops_test::here_from_x86(bits_of(want.outputs[k])) != bits_of(got.outputs[k])) {
+            return false;
+        }
     }
     return true;
 }

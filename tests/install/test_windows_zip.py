@@ -49,7 +49,7 @@ class WindowsZip(unittest.TestCase):
         cls.unpacked = os.path.join(WORK, "unpacked", cls.top)
 
     def test_named_for_the_version_bitness_and_convention(self):
-        # zebprops-1.0.0-win64, zebprops-1.0.0-win32-stdcall, -win32-cdecl.
+        # zebprops-VERSION-win64, zebprops-VERSION-win32-stdcall, -win32-cdecl.
         system = "win32-" + CONVENTION if CONVENTION else "win64"
         self.assertEqual(self.top, "zebprops-%s-%s" % (VERSION, system))
 

@@ -5,6 +5,14 @@
 
 namespace zebprops_test {
 
+std::uint64_t default_nan_bits() {
+    static const std::uint64_t bits = [] {
+        volatile double zero = 0.0;
+        return bits_of(zero / zero);
+    }();
+    return bits;
+}
+
 std::string describe(double v) {
     char text[64];
     const auto end = std::to_chars(text, text + sizeof text, v).ptr;

@@ -30,6 +30,19 @@ inline bool same_value(double a, double b) {
     return bits_of(a) == bits_of(b) || (is_quiet_nan(a) && is_quiet_nan(b));
 }
 
+// A NaN that the arithmetic creates (0 * inf, inf - inf) is the processor's
+// default NaN, whose sign IEEE 754 leaves open: x86, where recorded results
+// were taken, sets it; Arm clears it. Recorded bits are compared after
+// mapping the one onto the other; every other pattern, payloads carried
+// through included, stands as it is.
+inline constexpr std::uint64_t x86_default_nan_bits = 0xfff8000000000000;
+std::uint64_t default_nan_bits();  // this processor's
+
+// The bits a result recorded on x86 has on this processor.
+inline std::uint64_t here_from_x86(std::uint64_t bits) {
+    return bits == x86_default_nan_bits ? default_nan_bits() : bits;
+}
+
 // The shortest decimal that reads back to v, and its bits.
 std::string describe(double v);
 

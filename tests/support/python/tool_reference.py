@@ -6,11 +6,11 @@ import os
 import subprocess
 import sys
 
-# The tool and the library a test compares with, named by the build (CTest
-# sets both); the tool is always given the library explicitly.
+from library_under_test import LIBRARY
+
+# The tool a test compares with, named by the build; it is always given the
+# library under test explicitly.
 TOOL = os.environ["ZEBPROPS_TOOL"]
-LIBRARY = os.environ["ZEBPROPS_TEST_LIBRARY"]
-print(f"library under test: {LIBRARY}", file=sys.stderr)
 
 SINGLE_RESULTS = ("average_molecular_weight", "density", "enthalpy", "viscosity")
 
