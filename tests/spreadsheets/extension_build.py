@@ -7,10 +7,11 @@ import os
 import subprocess
 import sys
 
+from library_under_test import LIBRARY
+
 ENV = os.environ
 SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 BUILDER = os.path.join(SOURCE, "bindings", "libreoffice", "build_oxt.py")
-LIBRARY = ENV["ZEBPROPS_TEST_LIBRARY"]
 PLATFORM = ENV["ZEBPROPS_OXT_PLATFORM"]
 VERSION = ENV["ZEBPROPS_VERSION"]
 UNOIDL_WRITE = ENV["ZEBPROPS_UNOIDL_WRITE"]
