@@ -2,7 +2,8 @@
 for the way its users would ask: the tool's --version, the installed Python
 package's __version__, the manual page's title line, the pkg-config file,
 the CMake package's version file, each .deb's control field and changelog,
-the wheel's metadata and the Octave package's DESCRIPTION. The expected
+the wheel's metadata, the Octave package's DESCRIPTION and the Calc
+extension's description.xml. The expected
 version is the one project() sets, handed over by CTest."""
 
 import glob
@@ -102,6 +103,14 @@ class ArtifactVersions(unittest.TestCase):
             description = next(tar.extractfile(m).read().decode() for m in tar.getmembers()
                                if m.name.endswith("/DESCRIPTION"))
         self.assertRegex(description, rf"(?m)^Version: {re.escape(VERSION)}$")
+
+    @unittest.skipUnless("oxt" in TARGETS, "this build has no Calc extension")
+    def test_calc_extension(self):
+        oxt = built("oxt", "zebprops-*.oxt")
+        self.assertEqual(os.path.basename(oxt), f"zebprops-{VERSION}.oxt")
+        with zipfile.ZipFile(oxt) as z:
+            description = z.read("description.xml").decode()
+        self.assertRegex(description, rf'<version value="{re.escape(VERSION)}"/>')
 
 
 if __name__ == "__main__":
