@@ -10,7 +10,15 @@
 # ZEBPROPS_WITH_SOURCE_DATE_EPOCH runs a command with it in the environment:
 #   add_custom_target(x COMMAND ${ZEBPROPS_WITH_SOURCE_DATE_EPOCH} python3 ...)
 # cmake/reproducible_archive.py reads it from there.
-include_guard(GLOBAL)
+#
+# Worked out once per configure; each folder that includes this file gets
+# the variables.
+get_property(ZEBPROPS_SOURCE_DATE_EPOCH GLOBAL PROPERTY ZEBPROPS_SOURCE_DATE_EPOCH)
+if(NOT ZEBPROPS_SOURCE_DATE_EPOCH STREQUAL "")
+    set(ZEBPROPS_WITH_SOURCE_DATE_EPOCH
+        ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ZEBPROPS_SOURCE_DATE_EPOCH})
+    return()
+endif()
 
 set(ZEBPROPS_SOURCE_DATE_EPOCH_FALLBACK 315532800)
 set(epoch_from "")
@@ -59,6 +67,7 @@ if(epoch_from STREQUAL "")
     set(epoch_from "no commit to take it from")
 endif()
 message(STATUS "Source date epoch: ${ZEBPROPS_SOURCE_DATE_EPOCH} (${epoch_from})")
+set_property(GLOBAL PROPERTY ZEBPROPS_SOURCE_DATE_EPOCH ${ZEBPROPS_SOURCE_DATE_EPOCH})
 set(ZEBPROPS_WITH_SOURCE_DATE_EPOCH
     ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ZEBPROPS_SOURCE_DATE_EPOCH})
 unset(epoch_from)
