@@ -14,7 +14,7 @@
 # Worked out once per configure; each folder that includes this file gets
 # the variables.
 get_property(ZEBPROPS_SOURCE_DATE_EPOCH GLOBAL PROPERTY ZEBPROPS_SOURCE_DATE_EPOCH)
-if(NOT ZEBPROPS_SOURCE_DATE_EPOCH STREQUAL "")
+if(NOT "${ZEBPROPS_SOURCE_DATE_EPOCH}" STREQUAL "")
     set(ZEBPROPS_WITH_SOURCE_DATE_EPOCH
         ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ZEBPROPS_SOURCE_DATE_EPOCH})
     return()
