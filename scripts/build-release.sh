@@ -125,7 +125,8 @@ build_release() {
         fi
     done
     (cd "$release" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort |
-        xargs sha256sum >SHA256SUMS)
+        xargs sha256sum >"$clone/SHA256SUMS")
+    mv "$clone/SHA256SUMS" "$release/SHA256SUMS"
 }
 
 started=$(date +%s)
