@@ -10,9 +10,11 @@ last commit's time), else the last commit's time of this checkout, else
     from reproducible_archive import Member, write_zip, write_tar_gz
     write_zip("out.zip", [Member.of_file("README.md", "README.md")])
 
-A zip that another tool wrote (CPack's, pip's) is rewritten so, in place:
+A zip that another tool wrote (CPack's, pip's) is rewritten so, in place,
+and so are the headers of an ar archive's members (a .deb's):
 
     python3 cmake/reproducible_archive.py rewrite-zip FILE.zip...
+    python3 cmake/reproducible_archive.py rewrite-ar FILE.deb...
 """
 
 import gzip
@@ -160,6 +162,29 @@ def rewrite_zip(path, epoch=None, last=()):
     write_zip(path, members, epoch, folders, last)
 
 
+def rewrite_ar(path, epoch=None):
+    """Rewrites the header of each member of an ar archive in place: the
+    epoch's time, owner and group 0, mode 0644 (what dpkg-deb writes), so
+    that no umask or clock of the packing reaches a .deb's outer layer.
+    Names, sizes and contents stay."""
+    epoch = source_date_epoch() if epoch is None else epoch
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    if not data.startswith(b"!<arch>\n"):
+        raise ValueError(f"{path}: not an ar archive")
+    at = 8
+    while at < len(data):
+        header = data[at:at + 60]
+        if len(header) != 60 or header[58:60] != b"`\n":
+            raise ValueError(f"{path}: a member header at byte {at} is malformed")
+        size = int(header[48:58].decode("ascii"))
+        fields = (f"{epoch:<12d}{0:<6d}{0:<6d}{'100644':<8}").encode("ascii")
+        data[at + 16:at + 48] = fields
+        at += 60 + size + (size & 1)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def write_tar_gz(path, members, epoch=None):
     """A gzip'd ustar archive of `members`, with an entry for each folder."""
     epoch = source_date_epoch() if epoch is None else epoch
@@ -188,11 +213,13 @@ def write_tar_gz(path, members, epoch=None):
 
 
 def main(argv):
-    if len(argv) < 2 or argv[0] != "rewrite-zip":
-        sys.stderr.write("usage: reproducible_archive.py rewrite-zip FILE.zip...\n")
+    commands = {"rewrite-zip": rewrite_zip, "rewrite-ar": rewrite_ar}
+    if len(argv) < 2 or argv[0] not in commands:
+        sys.stderr.write("usage: reproducible_archive.py rewrite-zip FILE.zip...\n"
+                         "       reproducible_archive.py rewrite-ar FILE.deb...\n")
         return 2
     for path in argv[1:]:
-        rewrite_zip(path)
+        commands[argv[0]](path)
     return 0
 
 
