@@ -56,7 +56,7 @@ else()
                 OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE
                 RESULT_VARIABLE git_status ERROR_QUIET)
             if(git_status EQUAL 0 AND EXISTS "${git_dir}/logs/HEAD")
-                set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY
+                set_property(DIRECTORY APPEND PROPERTY
                     CMAKE_CONFIGURE_DEPENDS "${git_dir}/logs/HEAD")
             endif()
         endif()
