@@ -40,8 +40,10 @@ packages=(
     r-base-core luajit
     # numerical environments: Octave (MEX gateway, pkg install), Scilab
     octave liboctave-dev scilab-cli
-    # compiled and managed hosts: C# under Mono, Free Pascal, Go, Rust, Java with JNA
+    # compiled and managed hosts: C# under Mono, Free Pascal, Go, Rust, Java with JNA,
+    # GnuCOBOL, Ada, Perl with FFI::Platypus
     mono-mcs mono-runtime fpc golang-go rustc libjna-java default-jdk-headless
+    gnucobol3 gnat libffi-platypus-perl
     # spreadsheets: headless Calc with its Python, the IDL compiler, .xlsx files
     libreoffice-calc-nogui python3-uno libreoffice-script-provider-python libreoffice-dev
     python3-openpyxl

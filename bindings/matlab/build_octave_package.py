@@ -3,6 +3,9 @@ wherever and whenever it is built from the same sources:
 
     python3 bindings/matlab/build_octave_package.py --version VERSION --out DIR/zebprops-VERSION.tar.gz
 
+The build's target octave_package runs it with the project's version,
+into dist/ of the build folder.
+
 The tarball is laid out as Octave's `pkg install` expects it: one folder
 zebprops-VERSION/ with DESCRIPTION, INDEX, COPYING, the +zebprops functions
 under inst/ and the gateway's source with its Makefile under src/, built at

@@ -1,7 +1,9 @@
 // A Go host calling zebprops through cgo, against the library's own header,
 // so the compiler checks every argument: a C.int count, or a Go int, does
 // not compile where the routine takes a *C.int64_t.
-// Build: CGO_CFLAGS=-I<zebprops>/include CGO_LDFLAGS=-L<libdir> go build host.go
+// Build: CGO_CFLAGS=-I<zebprops>/include \
+//        CGO_LDFLAGS="-L<libdir> -Wl,-rpath,<libdir>" go build host.go
+// (the run path lets the program find libzebprops.so.1 in <libdir>)
 package main
 
 /*

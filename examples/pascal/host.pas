@@ -1,11 +1,12 @@
 { A Free Pascal and Delphi host linked against zebprops.
   Every argument is passed by reference: "var" for the vectors, the count
-  and the positions (a "const Int64" parameter is passed by value, and the
-  routine would take the number for an address), a nil Pointer for each
-  slot the routine never reads. The calling convention is stdcall on
-  32-bit Windows, for the DLL of the win32-stdcall zip, and cdecl
-  elsewhere.
-  Build: fpc -Fl<libdir> host.pas   (Delphi: dcc32 or dcc64 host.pas) }
+  and the positions (Free Pascal's "constref", or pointers, do as well; a
+  "const Int64" parameter is passed by value, and the routine would take
+  the number for an address), a nil Pointer for each slot the routine
+  never reads. The calling convention is stdcall on 32-bit Windows, for
+  the DLL of the win32-stdcall zip, and cdecl elsewhere.
+  Build: fpc -Fl<libdir> -k-rpath=<libdir> host.pas   (the run path lets
+  the program find libzebprops.so.1 there; Delphi: dcc32 or dcc64 host.pas) }
 program host;
 
 {$IFDEF FPC}

@@ -4,7 +4,8 @@
 // libzebprops.so; the program then needs only libzebprops.so.1.
 // extern "C" is cdecl on 32-bit Windows (the win32-cdecl zip's DLL); write
 // extern "system" there for the stdcall DLL.
-// Build: rustc host.rs -L <libdir>
+// Build: rustc --edition 2021 host.rs -L <libdir> -C link-arg=-Wl,-rpath,<libdir>
+// (the run path lets the program find libzebprops.so.1 in <libdir>)
 use std::os::raw::c_void;
 use std::ptr::null;
 

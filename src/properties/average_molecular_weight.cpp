@@ -18,18 +18,16 @@
 //   n > 4               quiet NaN; no entry is read (outside the contract).
 //   X = +0 or -0        NaN: 0 / 0, or opposite infinities from x / 0. There
 //                       is no zero guard here, unlike the mass density.
-//   an entry NaN/+-inf  NaN, from the first pass: such an entry is never
-//                       scaled, so the NaN stays the one its total gave.
-//                       Scaled, (inf, -inf, NaN) would give the entry's NaN
-//                       in place of the total's default NaN.
-//   X overflows, every entry finite
-//                       the entries are scaled by 2^-2 and the formula is
-//                       run again. Four entries of at most DBL_MAX / 4 cannot
-//                       sum past DBL_MAX, and a power of two scales every
-//                       normal entry exactly, so the result is the one the
-//                       same composition gives in a smaller scale; a
+//   X not finite        the entries are scaled by 2^-2 and the formula is
+//                       run again. Four finite entries of at most DBL_MAX / 4
+//                       cannot sum past DBL_MAX, and a power of two scales
+//                       every normal entry exactly, so the result is the one
+//                       the same composition gives in a smaller scale; a
 //                       subnormal entry's share of such a total is zero
 //                       either way. As written, (1e308, 1e308) would give 0.
+//   an entry NaN/+-inf  NaN, on the first pass and on the scaled one alike
+//                       (a NaN total, or inf / inf), so the rescue needs no
+//                       test of the entries.
 //   a -0 entry          counts as zero.
 //   No temperature is read: +-0, huge or NaN, it has no influence.
 //
@@ -46,8 +44,9 @@
 //   the largest M_k; entries of both signs can cancel in X and make the
 //   shares, and so the bound, large.
 
+#include <cmath>
+
 #include "../frame/component_data.h"
-#include "all_finite.h"
 #include "count_guard.h"
 #include "kernels.h"
 
@@ -76,7 +75,7 @@ void average_molecular_weight(const double* composition, const std::int64_t* nco
     if (settled_by_count(n, result)) return;
 
     const double total = total_of(composition, n);
-    if (std::isfinite(total) || !all_finite(composition, n)) {
+    if (std::isfinite(total)) {
         *result = normalised_average(composition, n, total);
         return;
     }

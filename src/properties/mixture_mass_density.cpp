@@ -20,18 +20,16 @@
 //                       exactly; the average molecular weight has no such
 //                       guard.
 //   s NaN               not zero, so it takes the division: NaN.
-//   an entry NaN/+-inf  NaN (an infinite mass over an infinite or NaN s),
-//                       from the first pass: such an entry is never scaled,
-//                       so the NaN stays the one its masses gave. Scaled,
-//                       (0, 1e308, -1e308, NaN) would give the entry's NaN
-//                       in place of the default NaN of inf - inf.
-//   a mass or s overflows, every entry finite
-//                       the entries are scaled by 2^-9 and the formula is
-//                       run again. Every M_k is below 2^7, so each scaled
-//                       mass is at most DBL_MAX / 4 and four of them sum to
-//                       no more than DBL_MAX; a power of two scales every
-//                       normal entry exactly, so the fractions are those of
-//                       the same composition in a smaller scale.
+//   s not finite        (a mass or s overflowed) the entries are scaled by
+//                       2^-9 and the formula is run again. Every M_k is
+//                       below 2^7, so each scaled finite mass is at most
+//                       DBL_MAX / 4 and four of them sum to no more than
+//                       DBL_MAX; a power of two scales every normal entry
+//                       exactly, so the fractions are those of the same
+//                       composition in a smaller scale.
+//   an entry NaN/+-inf  NaN (an infinite mass over an infinite or NaN s), on
+//                       the first pass and on the scaled one alike, so the
+//                       rescue needs no test of the entries.
 //   The temperature is not read: +-0, huge or NaN, it has no influence.
 //
 // Exact cases
@@ -43,8 +41,9 @@
 //   entries of one sign every fraction lies in [0, 1], so that is a few
 //   ulps of 867.
 
+#include <cmath>
+
 #include "../frame/component_data.h"
-#include "all_finite.h"
 #include "count_guard.h"
 #include "kernels.h"
 
@@ -79,7 +78,7 @@ void mixture_mass_density(const double* /*temperature*/, const double* /*second_
 
     bool sum_finite = true;
     const double density = mass_weighted_density(composition, n, &sum_finite);
-    if (sum_finite || !all_finite(composition, n)) {
+    if (sum_finite) {
         *result = density;
         return;
     }

@@ -7,6 +7,11 @@
 #   cmake -DLANGUAGE=pascal|go|rust|dotnet -DCOMPILER=... -DSOURCE=... -DINCLUDE_DIR=...
 #         -DLIBRARY=path/to/libzebprops.so.1 -DOUT_DIR=... -P build_example.cmake
 # and for dotnet -DBINDING=Zebprops.cs -DRUNNER=mono.
+#
+# A trap the docs name is shown the same way: -DSLIP_FROM=TEXT -DSLIP_TO=TEXT
+# builds a copy of SOURCE with that one slip in it (at the first TEXT), and
+# -DREFUSED=REGEX says the compiler must refuse it with a matching message,
+# or -DCRASHES=REGEX that it builds and the program must fail with one.
 foreach(name LANGUAGE COMPILER SOURCE INCLUDE_DIR LIBRARY OUT_DIR)
     if(NOT DEFINED ${name})
         message(FATAL_ERROR "build_example.cmake needs -D${name}=...")
@@ -18,6 +23,23 @@ get_filename_component(LIBRARY_DIR ${LIBRARY} DIRECTORY)
 
 file(REMOVE_RECURSE ${OUT_DIR})
 file(MAKE_DIRECTORY ${OUT_DIR}/objects ${OUT_DIR}/tmp)
+if(DEFINED SLIP_FROM)
+    file(READ ${SOURCE} text)
+    string(FIND "${text}" "${SLIP_FROM}" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "${SOURCE} has no '${SLIP_FROM}' to turn into the slip")
+    endif()
+    # The first occurrence only: one slip, in one place.
+    string(LENGTH "${SLIP_FROM}" length)
+    string(SUBSTRING "${text}" 0 ${at} before)
+    math(EXPR rest "${at} + ${length}")
+    string(SUBSTRING "${text}" ${rest} -1 after)
+    set(text "${before}${SLIP_TO}${after}")
+    get_filename_component(name ${SOURCE} NAME)
+    set(SOURCE ${OUT_DIR}/${name})
+    file(WRITE ${SOURCE} "${text}")
+    message(NOTICE "built with the slip '${SLIP_FROM}' -> '${SLIP_TO}'")
+endif()
 set(program ${OUT_DIR}/${LANGUAGE}_host)
 # Compilers and linkers put their scratch files in TMPDIR.
 set(ENV{TMPDIR} ${OUT_DIR}/tmp)
@@ -62,6 +84,16 @@ endif()
 
 execute_process(COMMAND ${command} WORKING_DIRECTORY ${OUT_DIR}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(DEFINED REFUSED)
+    if(result EQUAL 0)
+        message(FATAL_ERROR "the slip compiled; the compiler must refuse it")
+    endif()
+    if(NOT output MATCHES "${REFUSED}")
+        message(FATAL_ERROR "the compile failed, but not with '${REFUSED}':\n${output}")
+    endif()
+    message(NOTICE "refused, as it must be:\n${output}")
+    return()
+endif()
 if(NOT result EQUAL 0)
     list(JOIN command " " shown)
     message(FATAL_ERROR "${shown}\nfailed (${result}):\n${output}")
@@ -70,6 +102,16 @@ endif()
 # Only the rpath may find the library.
 unset(ENV{LD_LIBRARY_PATH})
 message(NOTICE "running ${program}, which loads ${LIBRARY} through its rpath")
+if(DEFINED CRASHES)
+    execute_process(COMMAND ${RUNNER} ${program} RESULT_VARIABLE result
+        OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(result EQUAL 0 OR NOT output MATCHES "${CRASHES}")
+        message(FATAL_ERROR "with the slip, ${program} exited with ${result}, where it must "
+            "fail with '${CRASHES}':\n${output}")
+    endif()
+    message(NOTICE "failed, as it must (exit status ${result}):\n${output}")
+    return()
+endif()
 execute_process(COMMAND ${RUNNER} ${program} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "${program} exited with ${result}")

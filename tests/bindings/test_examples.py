@@ -31,6 +31,8 @@ PRINTS = {
     "go": ALL_FIVE,
     "rust": ALL_FIVE,
     "dotnet": ALL_FIVE + ["viscosity_at_280", "viscosity_at_300", "viscosity_at_320"],
+    "octave": ALL_FIVE + ["viscosity_at_280", "viscosity_at_300", "viscosity_at_320"],
+    "scilab": ALL_FIVE + ["viscosity_at_280", "viscosity_at_300", "viscosity_at_320"],
 }
 UNITS = {"average_molecular_weight": "kg/kmol", "molecular_weight": "kg/kmol",
          "density": "kg/m3", "enthalpy": "kJ/mol", "viscosity": "Pa.s"}

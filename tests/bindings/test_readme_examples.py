@@ -1,30 +1,62 @@
-"""docs/hosts.md shows the example hosts; its copies must be the files the
-tests build and run."""
+"""The code blocks of README.md and docs/, checked without running them, in
+seconds: every shown example is the file the tests build and run, every
+block carries its mark, a block not run stands under its "Not run here"
+line. The docs test (tests/docs/run_doc_commands.py) runs the blocks too;
+these are its checks that need no run, so a drifted copy fails here in the
+default suite already."""
 
 import os
-import re
+import sys
 import unittest
 
-SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+SOURCE_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "support", "python"))
+import doc_blocks  # noqa: E402
 
 
-class HostExamples(unittest.TestCase):
-    def test_every_example_shown_is_the_file(self):
-        with open(os.path.join(SOURCE_DIR, "docs", "hosts.md"), encoding="utf-8") as f:
-            doc = f.read()
-        # A code block right after a paragraph ending in "`examples/...`:".
-        shown = re.findall(r"`(examples/[^`]+)`:\n\n```[a-z]*\n(.*?)^```$", doc,
-                           re.DOTALL | re.MULTILINE)
-        self.assertEqual(sorted(path for path, _ in shown),
-                         ["examples/c/dlopen_host.c", "examples/c/linked_host.c",
-                          "examples/cpp/host.cpp", "examples/fortran/host.f90",
-                          "examples/lua/host.lua", "examples/python/cffi_host.py",
-                          "examples/python/host.py", "examples/r/host.R"])
-        for path, block in shown:
+def example_files():
+    """Every example host of examples/, as paths from the top of the tree."""
+    found = []
+    for folder, _, names in os.walk(os.path.join(SOURCE_DIR, "examples")):
+        for name in names:
+            if name != "CMakeLists.txt":
+                found.append(os.path.relpath(os.path.join(folder, name), SOURCE_DIR))
+    return sorted(path.replace(os.sep, "/") for path in found)
+
+
+class DocBlocks(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.pages = doc_blocks.read_pages(SOURCE_DIR)
+        for page in cls.pages:
+            doc_blocks.check_page(page, SOURCE_DIR)
+
+    def test_every_block_passes_the_checks_that_need_no_run(self):
+        problems = [problem for page in self.pages for problem in page.problems]
+        problems += ["%s: %s" % (block.where(), problem)
+                     for page in self.pages for block in page.blocks
+                     for problem in block.problems]
+        print("%d blocks on %d pages checked" % (sum(len(p.blocks) for p in self.pages),
+                                                 len(self.pages)))
+        self.assertEqual(problems, [])
+
+    def test_every_example_host_is_shown_on_a_page_and_run_there(self):
+        """Each example host is shown on the page of its kind of host
+        (docs/hosts.md, or docs/numerical.md for Octave and Scilab), and a
+        block that runs on that page runs it."""
+        shown_on = {}
+        for page in self.pages:
+            for block in page.blocks:
+                for mark in block.marks:
+                    if mark.kind == "file":
+                        shown_on.setdefault(mark.path, []).append(page)
+        for path in example_files():
             with self.subTest(path=path):
-                with open(os.path.join(SOURCE_DIR, path), encoding="utf-8") as f:
-                    self.assertEqual(block, f.read())
-
+                pages = shown_on.get(path, [])
+                self.assertTrue(pages, "shown on no page")
+                run = "".join(block.text for page in pages for block in page.blocks
+                              if block.runs())
+                self.assertIn(path, run)
 
 if __name__ == "__main__":
     unittest.main()

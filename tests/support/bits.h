@@ -38,12 +38,9 @@ inline bool same_value(double a, double b) {
 inline constexpr std::uint64_t x86_default_nan_bits = 0xfff8000000000000;
 std::uint64_t default_nan_bits();  // this processor's
 
-// The bits a result recorded on x86 has on this processor, and back.
+// The bits a result recorded on x86 has on this processor.
 inline std::uint64_t here_from_x86(std::uint64_t bits) {
     return bits == x86_default_nan_bits ? default_nan_bits() : bits;
-}
-inline std::uint64_t x86_from_here(std::uint64_t bits) {
-    return bits == default_nan_bits() ? x86_default_nan_bits : bits;
 }
 
 // The shortest decimal that reads back to v, and its bits.

@@ -6,9 +6,10 @@ states, every bad input its exception, and the declarations must be the
 library's slot table, for Linux and for Windows alike.
 
 Mono finds the library under test through a dllmap in Zebprops.dll.config,
-the way a user points Mono at a library off the loader's path; the program
-reports the file it mapped, which must be that one. Everything Mono or mcs
-writes stays in ZEBPROPS_DOTNET_WORK."""
+the way a user points Mono at a library off the loader's path, and, with
+no dllmap, by its SONAME through the loader's search (LD_LIBRARY_PATH);
+the program reports the file it mapped, which must be that one. Everything
+Mono or mcs writes stays in ZEBPROPS_DOTNET_WORK."""
 
 import os
 import shutil
@@ -42,21 +43,25 @@ SWEEPS = [
 ]
 
 X = [0.1, 0.2, 0.3, 0.4]
-# (request, exception, parameter): each bad input and what it raises.
-REFUSALS = [
-    (("AverageMolecularWeight", None), "System.ArgumentNullException", "x"),
-    (("AverageMolecularWeight", []), "System.ArgumentException", "x"),
-    (("AverageMolecularWeight", X + [0.5]), "System.ArgumentException", "x"),
-    (("Density", None), "System.ArgumentNullException", "x"),
-    (("Density", []), "System.ArgumentException", "x"),
-    (("Density", X + [0.5]), "System.ArgumentException", "x"),
-    (("Enthalpy", 298.15, None), "System.ArgumentNullException", "x"),
-    (("Enthalpy", 298.15, []), "System.ArgumentException", "x"),
-    (("Enthalpy", [298.15], X + [0.5]), "System.ArgumentException", "x"),
+# (request, exception, parameter): each bad input and what it raises. Every
+# function and overload that takes a composition refuses each bad one;
+# the overloads over temperatures refuse a null array of them too.
+COMPOSITION_TAKERS = [
+    lambda x: ("AverageMolecularWeight", x),
+    lambda x: ("Density", x),
+    lambda x: ("Enthalpy", 298.15, x),
+    lambda x: ("Enthalpy", [298.15, 310.0], x),
+    lambda x: ("Viscosity", 298.15, x),
+    lambda x: ("Viscosity", [298.15, 310.0], x),
+]
+BAD_COMPOSITIONS = [
+    (None, "System.ArgumentNullException"),
+    ([], "System.ArgumentException"),
+    (X + [0.5], "System.ArgumentException"),
+]
+REFUSALS = [(call(x), exception, "x")
+            for call in COMPOSITION_TAKERS for x, exception in BAD_COMPOSITIONS] + [
     (("Enthalpy", None, X), "System.ArgumentNullException", "t"),
-    (("Viscosity", 298.15, None), "System.ArgumentNullException", "x"),
-    (("Viscosity", 298.15, X + [0.5]), "System.ArgumentException", "x"),
-    (("Viscosity", [298.15], []), "System.ArgumentException", "x"),
     (("Viscosity", None, X), "System.ArgumentNullException", "t"),
     (("MolecularWeights", 0), "System.ArgumentOutOfRangeException", "n"),
     (("MolecularWeights", 5), "System.ArgumentOutOfRangeException", "n"),
@@ -120,16 +125,19 @@ def setUpModule():
                 '</configuration>\n' % quoteattr(os.path.abspath(LIBRARY)))
 
 
-def ask(requests):
-    """Mono's answer to each request line, in order."""
+def ask(requests, folder=WORK, library_path=None):
+    """Mono's answer to each request line, in order, from the program in
+    folder, with LD_LIBRARY_PATH set to library_path (else unset)."""
     env = {name: value for name, value in ENV.items()
            if name not in ("LD_LIBRARY_PATH", "MONO_PATH", "MONO_CONFIG")}
+    if library_path:
+        env["LD_LIBRARY_PATH"] = library_path
     home = os.path.join(WORK, "home")
     env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                XDG_CACHE_HOME=os.path.join(home, ".cache"))
-    done = subprocess.run([MONO, os.path.join(WORK, "ZebpropsCheck.exe")],
+    done = subprocess.run([MONO, os.path.join(folder, "ZebpropsCheck.exe")],
                           input="".join(r + "\n" for r in requests),
-                          capture_output=True, text=True, timeout=120, env=env, cwd=WORK)
+                          capture_output=True, text=True, timeout=120, env=env, cwd=folder)
     if done.returncode != 0:
         raise AssertionError("mono exited %d\n%s%s" % (done.returncode, done.stdout, done.stderr))
     return done.stdout.splitlines()
@@ -150,6 +158,20 @@ class Mixture(unittest.TestCase):
         answers = ask([request("MolecularWeights", 1), "loaded"])
         print("library under test (Mono):", answers[1:])
         self.assertEqual(answers[1:], ["loaded " + os.path.realpath(LIBRARY)])
+
+    def test_loads_the_soname_from_the_loader_path_without_a_dllmap(self):
+        # The same two assemblies in a folder of their own, with no .config.
+        folder = os.path.join(WORK, "no-dllmap")
+        os.makedirs(folder, exist_ok=True)
+        for name in ("Zebprops.dll", "ZebpropsCheck.exe"):
+            shutil.copy(os.path.join(WORK, name), folder)
+        library_dir = os.path.dirname(os.path.abspath(LIBRARY))
+        answers = ask([request("MolecularWeights", 4), "loaded"], folder, library_dir)
+        print("library under test (Mono, LD_LIBRARY_PATH):", answers[1:])
+        self.assertEqual(answers[1:], ["loaded " + os.path.realpath(LIBRARY)])
+        tool = tool_values(298.15, X)
+        self.assertBits(values(answers[0]),
+                        [tool["molecular_weight_%d" % k] for k in range(1, 5)])
 
     def test_single_results_are_the_tools(self):
         requests, expected = [], []

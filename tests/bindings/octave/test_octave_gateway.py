@@ -7,24 +7,15 @@ import os
 import unittest
 
 from octave_session import OctaveSession, bits, octave_doubles, shown
-from tool_reference import LIBRARY, tool_values
+from array_host_checks import ArrayHostValues, states
+from tool_reference import LIBRARY
 
 MEX_FILE = os.environ["ZEBPROPS_MEX_FILE"]
 FUNCTIONS = os.path.join(os.environ["ZEBPROPS_SOURCE_DIR"], "bindings", "matlab")
 WORK = os.environ["ZEBPROPS_OCTAVE_WORK"]
 
-# (temperatures, their shape in Octave, composition): a scalar, a row, a
-# column, a matrix, a three-dimensional array and an empty one; every
-# count; scales other than fractions, zero entries, a signed zero, a tiny
-# entry, the ice point (enthalpy 0).
-STATES = [
-    ([298.15], (1, 1), [0.1, 0.2, 0.3, 0.4]),
-    ([264.2200012207031, 300.0, 350.5], (1, 3), [1.0]),
-    ([250.0, 310.0, 273.1499938964844], (3, 1), [3.0, 1.0]),
-    ([280.0, 290.5, 301.0, 1999.9, 333.3, 250.25], (2, 3), [1e-300, 2.5, 7.0]),
-    ([255.0 + 10.5 * k for k in range(8)], (2, 2, 2), [-0.0, 1.0, 0.0, 2.0]),
-    ([], (0, 3), [0.25, 0.25, 0.25, 0.25]),
-]
+# (temperatures, their shape in Octave, composition).
+STATES = states(empty_shape=(0, 3))
 
 
 def octave_array(values, shape):
@@ -43,7 +34,12 @@ def addpaths():
             f"addpath('{FUNCTIONS}');\n")
 
 
-class Values(unittest.TestCase):
+class Values(ArrayHostValues, unittest.TestCase):
+    STATES = STATES
+    bits = staticmethod(bits)
+    count_labels = ("molecular_weights{n}", "int64_molecular_weights{n}",
+                    "int8_molecular_weights{n}")
+
     @classmethod
     def setUpClass(cls):
         require_gateway()
@@ -70,31 +66,6 @@ class Values(unittest.TestCase):
     def test_the_gateway_loads_the_library_under_test(self):
         print(f"the gateway {MEX_FILE} loaded {self.loaded}")
         self.assertEqual([os.path.realpath(p) for p in self.loaded], [os.path.realpath(LIBRARY)])
-
-    def test_temperature_functions_give_the_tools_bits_in_the_shape_of_T(self):
-        for s, (temperatures, shape, x) in enumerate(STATES):
-            want = [tool_values(t, x) for t in temperatures]
-            for name, label in (("enthalpy", f"enthalpy{s}"), ("viscosity", f"viscosity{s}"),
-                                ("viscosity", f"column_viscosity{s}")):
-                with self.subTest(label=label, T=temperatures, x=x):
-                    self.assertEqual(self.values[label], (shape, [bits(w[name]) for w in want]))
-
-    def test_composition_functions_give_the_tools_bits(self):
-        for s, (_, _, x) in enumerate(STATES):
-            want = tool_values(300.0, x)
-            for label, name in ((f"average_molecular_weight{s}", "average_molecular_weight"),
-                                (f"density{s}", "density"), (f"column_density{s}", "density")):
-                with self.subTest(label=label, x=x):
-                    self.assertEqual(self.values[label], ((1, 1), [bits(want[name])]))
-
-    def test_molecular_weights_are_a_row_of_the_tools_bits(self):
-        want = tool_values(300.0, [0.25] * 4)
-        for n in range(1, 5):
-            row = [bits(want[f"molecular_weight_{k}"]) for k in range(1, n + 1)]
-            for label in (f"molecular_weights{n}", f"int64_molecular_weights{n}",
-                          f"int8_molecular_weights{n}"):
-                with self.subTest(label=label):
-                    self.assertEqual(self.values[label], ((1, n), row))
 
 
 # (call, identifier): each input the gateway refuses, and why.

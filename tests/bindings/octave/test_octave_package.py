@@ -107,7 +107,7 @@ class Tarball(unittest.TestCase):
         self.assertIn("Date: " + time.strftime("%Y-%m-%d", time.gmtime(EPOCH + 86400)), later)
 
     def test_a_version_pkg_cannot_read_is_refused(self):
-        done = subprocess.run([sys.executable, BUILDER, "--version", "1.0.0-rc1", "--out",
+        done = subprocess.run([sys.executable, BUILDER, "--version", f"{VERSION}-rc1", "--out",
                                os.path.join(WORK, "tarball", "bad.tar.gz")],
                               capture_output=True, text=True, timeout=60)
         self.assertEqual(done.returncode, 2)

@@ -14,7 +14,8 @@ import struct
 import subprocess
 import unittest
 
-from tool_reference import LIBRARY, tool_values
+from array_host_checks import ArrayHostValues, states
+from tool_reference import LIBRARY
 
 SCILAB = os.environ.get("ZEBPROPS_SCILAB") or "scilab-cli"
 SOURCE = os.environ["ZEBPROPS_SOURCE_DIR"]
@@ -46,14 +47,7 @@ endfunction
 """
 
 # (temperatures, their shape in Scilab, composition).
-STATES = [
-    ([298.15], (1, 1), [0.1, 0.2, 0.3, 0.4]),
-    ([264.2200012207031, 300.0, 350.5], (1, 3), [1.0]),
-    ([250.0, 310.0, 273.1499938964844], (3, 1), [3.0, 1.0]),
-    ([280.0, 290.5, 301.0, 1999.9, 333.3, 250.25], (2, 3), [1e-300, 2.5, 7.0]),
-    ([255.0 + 10.5 * k for k in range(8)], (2, 2, 2), [-0.0, 1.0, 0.0, 2.0]),
-    ([], (0, 0), [0.25, 0.25, 0.25, 0.25]),
-]
+STATES = states(empty_shape=(0, 0))
 
 
 def bits(value):
@@ -110,7 +104,11 @@ def shown(stdout):
     return values, loaded
 
 
-class Values(unittest.TestCase):
+class Values(ArrayHostValues, unittest.TestCase):
+    STATES = STATES
+    bits = staticmethod(bits)
+    count_labels = ("molecular_weights{n}", "int8_molecular_weights{n}")
+
     @classmethod
     def setUpClass(cls):
         body = [f'zebprops_load("{LIBRARY}");\n']
@@ -141,30 +139,6 @@ class Values(unittest.TestCase):
             with self.subTest(state=s):
                 self.assertEqual(self.values[f"T{s}"], (shape, [bits(t) for t in temperatures]))
                 self.assertEqual(self.values[f"x{s}"], ((1, len(x)), [bits(e) for e in x]))
-
-    def test_temperature_functions_give_the_tools_bits_in_the_shape_of_T(self):
-        for s, (temperatures, shape, x) in enumerate(STATES):
-            want = [tool_values(t, x) for t in temperatures]
-            for name, label in (("enthalpy", f"enthalpy{s}"), ("viscosity", f"viscosity{s}"),
-                                ("viscosity", f"column_viscosity{s}")):
-                with self.subTest(label=label, T=temperatures, x=x):
-                    self.assertEqual(self.values[label], (shape, [bits(w[name]) for w in want]))
-
-    def test_composition_functions_give_the_tools_bits(self):
-        for s, (_, _, x) in enumerate(STATES):
-            want = tool_values(300.0, x)
-            for label, name in ((f"average_molecular_weight{s}", "average_molecular_weight"),
-                                (f"density{s}", "density"), (f"column_density{s}", "density")):
-                with self.subTest(label=label, x=x):
-                    self.assertEqual(self.values[label], ((1, 1), [bits(want[name])]))
-
-    def test_molecular_weights_are_a_row_of_the_tools_bits(self):
-        want = tool_values(300.0, [0.25] * 4)
-        for n in range(1, 5):
-            row = [bits(want[f"molecular_weight_{k}"]) for k in range(1, n + 1)]
-            for label in (f"molecular_weights{n}", f"int8_molecular_weights{n}"):
-                with self.subTest(label=label):
-                    self.assertEqual(self.values[label], ((1, n), row))
 
 
 # (call, what the message must say after "function: "). Run with the
