@@ -154,6 +154,8 @@ if [ -n "$differing" ]; then
     echo "build-release.sh: these artifacts differ between the two builds" \
          "(build/release/ and build/release-work/check/release/):" >&2
     echo "$differing" | sed 's/^/  /' >&2
+    echo "build-release.sh: both are kept; cmp -l, dpkg-deb -c, unzip -Z -v and tar tvf" \
+         "show where two copies part" >&2
     exit 1
 fi
 echo "release check: all $(wc -l <"$out/SHA256SUMS") artifacts are the same bytes in both builds" \
