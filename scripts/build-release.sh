@@ -62,7 +62,9 @@ step() {
 
 # has_target PRESET TARGET: whether the preset's build folder has the target.
 has_target() {
-    cmake --build --preset "$1" --target help 2>/dev/null | grep -qx "\.\.\. $2"
+    local targets
+    targets=$(cmake --build --preset "$1" --target help 2>/dev/null) || return 1
+    grep -qx "\.\.\. $2" <<<"$targets"
 }
 
 # build_release CLONE RELEASE: clones the commit into CLONE, builds every
