@@ -189,7 +189,7 @@ fi
 
 # Every release artifact of every platform, built twice from fresh clones of
 # HEAD in two folders and compared (scripts/build-release.sh --check).
-missing=$(missing_commands x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix
+missing=$(missing_commands x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix \
           aarch64-linux-gnu-g++ dpkg-deb git)
 if [ -z "$missing" ]; then
     run_suite release bash scripts/build-release.sh --check
