@@ -42,8 +42,9 @@ SCRIPT_ENV = dict(ENV, SOURCE_DATE_EPOCH=str(EPOCH))
 
 
 def twice(build):
-    """build(folder) run into WORK/first and WORK/second, the second under
-    another umask; returns {file name: (first bytes, second bytes)}."""
+    """build(folder) run into WORK/<its name>/first and .../second, the
+    second under another umask; returns {file name: (first bytes, second
+    bytes)}."""
     made = []
     for name, mask in (("first", 0o022), ("second", SECOND_UMASK)):
         folder = os.path.join(WORK, build.__name__, name)
@@ -186,6 +187,8 @@ class WindowsZip(unittest.TestCase, MemberChecks):
 class Wheel(unittest.TestCase, MemberChecks):
     @classmethod
     def setUpClass(cls):
+        print(f"the wheels bundle the library {ENV['ZEBPROPS_TEST_LIBRARY']}", flush=True)
+
         def wheel(folder):
             run(ENV["ZEBPROPS_PYTHON"], os.path.join(SOURCE, "bindings/python/build_wheel.py"),
                 "--library", ENV["ZEBPROPS_TEST_LIBRARY"], "--platform", WHEEL_PLATFORM,
