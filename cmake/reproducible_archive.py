@@ -9,12 +9,19 @@ last commit's time), else the last commit's time of this checkout, else
 
     from reproducible_archive import Member, write_zip, write_tar_gz
     write_zip("out.zip", [Member.of_file("README.md", "README.md")])
+
+A zip that another tool wrote (CPack's, pip's) is rewritten so, in place,
+and so are the headers of an ar archive's members (a .deb's):
+
+    python3 cmake/reproducible_archive.py rewrite-zip FILE.zip...
+    python3 cmake/reproducible_archive.py rewrite-ar FILE.deb...
 """
 
 import gzip
 import io
 import os
 import subprocess
+import sys
 import tarfile
 import time
 import zipfile
@@ -29,6 +36,12 @@ def source_date_epoch():
     if given:
         return int(given)
     try:
+        # Only a checkout of this source tree itself: an unpacked tarball
+        # inside some other repository must not take that one's commit.
+        top = subprocess.run(["git", "-C", _SOURCE, "rev-parse", "--show-toplevel"],
+                             capture_output=True, text=True, check=True)
+        if os.path.realpath(top.stdout.strip()) != os.path.realpath(_SOURCE):
+            return ZIP_EPOCH
         done = subprocess.run(["git", "-C", _SOURCE, "log", "-1", "--format=%ct"],
                               capture_output=True, text=True, check=True)
         return int(done.stdout.strip())
@@ -90,15 +103,22 @@ def _folders_of(members):
     return sorted(folders)
 
 
-def zip_bytes(members, epoch=None, folders=False):
+def _group(name, last):
+    return max((n for n, start in enumerate(last, 1) if name.startswith(start)), default=0)
+
+
+def zip_bytes(members, epoch=None, folders=False, last=()):
     """The zip of `members` as bytes; with `folders`, an entry for each
-    folder too (some readers want them)."""
+    folder too (some readers want them). Members whose names start with
+    an entry of `last` come after all others, grouped in the order of
+    `last` by the latest entry they match (a wheel's .dist-info/, then its
+    .dist-info/RECORD); each group in sorted order."""
     epoch = source_date_epoch() if epoch is None else epoch
     stamp = time.gmtime(max(epoch, ZIP_EPOCH))[:6]
     members = _sorted_unique(members)
     entries = [(name, None) for name in _folders_of(members)] if folders else []
     entries += [(m.name, m) for m in members]
-    entries.sort(key=lambda entry: entry[0])
+    entries.sort(key=lambda entry: (_group(entry[0], last), entry[0]))
     out = io.BytesIO()
     with zipfile.ZipFile(out, "w") as archive:
         for name, member in entries:
@@ -114,8 +134,53 @@ def zip_bytes(members, epoch=None, folders=False):
     return out.getvalue()
 
 
-def write_zip(path, members, epoch=None, folders=False):
-    data = zip_bytes(members, epoch, folders)
+def write_zip(path, members, epoch=None, folders=False, last=()):
+    data = zip_bytes(members, epoch, folders, last)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def members_of_zip(path):
+    """The files of an existing zip as members (executable where any of
+    its execute bits is set), and whether it holds entries for folders."""
+    members, folders = [], False
+    with zipfile.ZipFile(path) as archive:
+        for info in archive.infolist():
+            if info.is_dir():
+                folders = True
+                continue
+            mode = info.external_attr >> 16 if info.create_system == 3 else 0
+            members.append(Member(info.filename, archive.read(info), bool(mode & 0o111)))
+    return members, folders
+
+
+def rewrite_zip(path, epoch=None, last=()):
+    """Rewrites a zip made by another tool in place, as write_zip writes
+    one: sorted, the epoch's time stamps, modes 0644 and 0755, folder
+    entries kept if it had them."""
+    members, folders = members_of_zip(path)
+    write_zip(path, members, epoch, folders, last)
+
+
+def rewrite_ar(path, epoch=None):
+    """Rewrites the header of each member of an ar archive in place: the
+    epoch's time, owner and group 0, mode 0644 (what dpkg-deb writes), so
+    that no umask or clock of the packing reaches a .deb's outer layer.
+    Names, sizes and contents stay."""
+    epoch = source_date_epoch() if epoch is None else epoch
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    if not data.startswith(b"!<arch>\n"):
+        raise ValueError(f"{path}: not an ar archive")
+    at = 8
+    while at < len(data):
+        header = data[at:at + 60]
+        if len(header) != 60 or header[58:60] != b"`\n":
+            raise ValueError(f"{path}: a member header at byte {at} is malformed")
+        size = int(header[48:58].decode("ascii"))
+        fields = (f"{epoch:<12d}{0:<6d}{0:<6d}{'100644':<8}").encode("ascii")
+        data[at + 16:at + 48] = fields
+        at += 60 + size + (size & 1)
     with open(path, "wb") as f:
         f.write(data)
 
@@ -145,3 +210,18 @@ def write_tar_gz(path, members, epoch=None):
         with gzip.GzipFile(filename="", mode="wb", fileobj=f, mtime=epoch,
                            compresslevel=9) as compressed:
             compressed.write(raw.getvalue())
+
+
+def main(argv):
+    commands = {"rewrite-zip": rewrite_zip, "rewrite-ar": rewrite_ar}
+    if len(argv) < 2 or argv[0] not in commands:
+        sys.stderr.write("usage: reproducible_archive.py rewrite-zip FILE.zip...\n"
+                         "       reproducible_archive.py rewrite-ar FILE.deb...\n")
+        return 2
+    for path in argv[1:]:
+        commands[argv[0]](path)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

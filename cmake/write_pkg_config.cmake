@@ -25,5 +25,7 @@ else()
 endif()
 
 message(STATUS "Installing: ${pc_file}")
-configure_file("${pc_template}" "${pc_file}" @ONLY)
+# 0644 as every installed file, not the template's mode or the umask's.
+configure_file("${pc_template}" "${pc_file}" @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${pc_file}")

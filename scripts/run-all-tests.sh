@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 # Every suite, in the order they start.
 suites=(default asan tsan windows windows-x86-stdcall windows-x86-cdecl debug x86-64-v3
-        linux-aarch64 fuzz docs)
+        linux-aarch64 fuzz release docs)
 
 usage="usage: scripts/run-all-tests.sh [--no-install] [SUITE...]
   --no-install  do not call scripts/install-dependencies.sh first
@@ -185,6 +185,16 @@ if echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned lo
     run_suite fuzz cmake --workflow --preset fuzz
 else
     skip_suite fuzz "clang++-14 with libFuzzer (packages clang-14, libclang-rt-14-dev) is missing"
+fi
+
+# Every release artifact of every platform, built twice from fresh clones of
+# HEAD in two folders and compared (scripts/build-release.sh --check).
+missing=$(missing_commands x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix \
+          aarch64-linux-gnu-g++ dpkg-deb git)
+if [ -z "$missing" ]; then
+    run_suite release bash scripts/build-release.sh --check
+else
+    skip_suite release "not installed: ${missing}"
 fi
 
 # Every shell block of the README and docs/, as written, in a fresh copy.

@@ -9,15 +9,23 @@ The package and its pyproject.toml are copied into a staging folder under
 --work together with the library and a _version.py holding --version, so
 the source tree is never written to;
 the wheel, named for TAG (manylinux2014_x86_64, win_amd64), goes to --out.
-Prints the wheel's path."""
+pip's wheel is then rewritten to be the same bytes wherever and whenever it
+is built from the same sources (cmake/reproducible_archive.py: sorted, the
+source date epoch's time stamps, modes 0644 and 0755), the .dist-info/
+last with its RECORD made again in that order. Prints the wheel's path."""
 
 import argparse
+import base64
+import hashlib
 import os
 import shutil
 import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "cmake"))
+
+from reproducible_archive import Member, members_of_zip, write_zip  # noqa: E402
 
 
 def stage(library, platform, version, staging):
@@ -32,6 +40,26 @@ def stage(library, platform, version, staging):
     # (py3-none-any); the bundled library ties it to one platform.
     with open(os.path.join(staging, "setup.cfg"), "w", encoding="utf-8") as f:
         f.write(f"[bdist_wheel]\npython_tag = py3\nplat_name = {platform}\n")
+
+
+def record_hash(data):
+    digest = hashlib.sha256(data).digest()
+    return "sha256=" + base64.urlsafe_b64encode(digest).rstrip(b"=").decode("ascii")
+
+
+def rewrite(wheel, version):
+    """The wheel again, reproducibly, with a RECORD listing every other
+    member in the order they are written."""
+    dist_info = f"zebprops-{version}.dist-info/"
+    record = dist_info + "RECORD"
+    members, _ = members_of_zip(wheel)
+    members = [m for m in members if m.name != record]
+    last = (dist_info, record)
+    ordered = sorted(members, key=lambda m: (m.name.startswith(dist_info), m.name))
+    lines = [f"{m.name},{record_hash(m.data)},{len(m.data)}" for m in ordered]
+    lines.append(f"{record},,")
+    members.append(Member(record, ("\n".join(lines) + "\n").encode("utf-8")))
+    write_zip(wheel, members, last=last)
 
 
 def main(argv=None):
@@ -60,6 +88,7 @@ def main(argv=None):
         sys.stderr.write(done.stdout + done.stderr)
         sys.stderr.write(f"build_wheel.py: {wheel} was not built\n")
         return 1
+    rewrite(wheel, args.version)
     print(wheel)
     return 0
 

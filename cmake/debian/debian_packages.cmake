@@ -168,8 +168,7 @@ set(packaged_binaries "RUNTIME=$<TARGET_FILE:zebprops>")
 if(TARGET zebprops_tool)
     list(APPEND packaged_binaries "TOOL=$<TARGET_FILE:zebprops_tool>")
 endif()
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cmake/cpack_project_config.cmake)
-file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT "\
+string(APPEND cpack_project_config "\
 set(ZEBPROPS_GLIBC_FLOOR ${ZEBPROPS_GLIBC_FLOOR})
 set(ZEBPROPS_PACKAGED_BINARIES \"${packaged_binaries}\")
 set(ZEBPROPS_OBJDUMP \"${CMAKE_OBJDUMP}\")

@@ -18,6 +18,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # GCC's own runtime (libstdc++, libgcc with, on 32-bit, its dw2 unwinder,
 # winpthreads) is linked into every program and DLL: a user's Windows has
-# none of those DLLs, only KERNEL32 and the system C runtime.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+# none of those DLLs, only KERNEL32 and the system C runtime. ld would
+# write the link's time into each image's file header and export table;
+# without it, a DLL or program linked twice from the same objects is the
+# same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
