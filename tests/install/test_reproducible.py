@@ -1,6 +1,6 @@
 """The build's artifacts are the same bytes when built again: each one
 this build can make (the .debs or the Windows zip, the wheel, the Octave
-package) is built twice into two folders, the second time under another
+package, the Calc extension) is built twice into two folders, the second time under another
 umask and at a later time, and the two must be identical; and every member
 of each carries the build's source date epoch, owner root (0), a mode of
 0644 or 0755, in sorted order, so that the comparison cannot pass merely
@@ -33,6 +33,7 @@ GENERATOR = ENV["ZEBPROPS_CPACK_GENERATOR"]
 # Empty where the build has no such artifact.
 WHEEL_PLATFORM = ENV.get("ZEBPROPS_WHEEL_PLATFORM", "")
 OCTAVE_PACKAGE = ENV.get("ZEBPROPS_OCTAVE_PACKAGE") == "1"
+OXT_PLATFORM = ENV.get("ZEBPROPS_OXT_PLATFORM", "")
 GZIPPED = [p for p in ENV.get("ZEBPROPS_GZIPPED", "").split("|") if p]
 PE_IMAGES = [p for p in ENV.get("ZEBPROPS_PE_IMAGES", "").split("|") if p]
 ZIP_EPOCH = 315532800  # 1980-01-01, where a tree has no commit
@@ -225,6 +226,26 @@ class OctavePackage(unittest.TestCase, MemberChecks):
             self.assertEqual(struct.unpack_from("<I", data, 4)[0], EPOCH, name)
             self.assert_gzip_header(name, data)
             self.assert_tar_members(name, gzip.decompress(data))
+
+
+@unittest.skipUnless(OXT_PLATFORM, "this build makes no Calc extension")
+class CalcExtension(unittest.TestCase, MemberChecks):
+    @classmethod
+    def setUpClass(cls):
+        def oxt(folder):
+            run(ENV["ZEBPROPS_PYTHON"], os.path.join(SOURCE, "bindings/libreoffice/build_oxt.py"),
+                "--version", VERSION, "--unoidl-write", ENV["ZEBPROPS_UNOIDL_WRITE"],
+                "--types", ENV["ZEBPROPS_LIBREOFFICE_TYPES"], "--work", folder + ".work",
+                "--out", os.path.join(folder, f"zebprops-{VERSION}.oxt"),
+                "--library", OXT_PLATFORM + "=" + ENV["ZEBPROPS_TEST_LIBRARY"], env=SCRIPT_ENV)
+        cls.made = twice(oxt)
+
+    def test_the_extension_the_same_bytes_twice(self):
+        self.assert_same_bytes(self.made)
+
+    def test_every_member_states_the_epoch(self):
+        for name, data in self.each_build():
+            self.assert_zip_members(name, data)
 
 
 @unittest.skipUnless(GZIPPED, "this build compresses no manual page or changelog")
