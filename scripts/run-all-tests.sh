@@ -91,7 +91,7 @@ finish_one() {
     log="$logs/${name}.log"
     if [ "$status" -eq 0 ]; then
         passed=$((passed + 1))
-        echo "=== suite ${name} passed: $(grep -E 'tests passed|^docs: ' "$log" | tail -n 1)"
+        echo "=== suite ${name} passed: $(grep -E 'tests passed|^docs: |^release check: ' "$log" | tail -n 1)"
     else
         failed=$((failed + 1))
         failures+=("${name}")
