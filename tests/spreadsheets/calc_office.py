@@ -59,6 +59,24 @@ def free_port():
         return s.getsockname()[1]
 
 
+
+def office_environment():
+    """The environment the office starts in. Its embedded Python is the
+    system's, and it looks for its standard library by the first python3
+    on PATH: another Python there (pyenv's, a venv's) hands it the library
+    of another build, and adding the extension then fails inside the office
+    (std::bad_alloc). So PATH keeps no folder whose python3 is not the
+    system's, and the caller's PYTHONHOME and PYTHONPATH stay out."""
+    system = os.path.realpath("/usr/bin/python3")
+    folders = []
+    for folder in os.environ.get("PATH", "").split(os.pathsep):
+        found = os.path.join(folder, "python3")
+        if folder and (not os.path.exists(found) or os.path.realpath(found) == system):
+            folders.append(folder)
+    env = {k: v for k, v in os.environ.items() if k not in ("PYTHONHOME", "PYTHONPATH")}
+    env["PATH"] = os.pathsep.join(folders)
+    return env
+
 class _Approve(unohelper.Base, XCommandEnvironment, XInteractionHandler, XProgressHandler):
     """Answers the extension manager's questions (install for this user?)
     with yes, as a user clicking OK would."""
@@ -115,8 +133,8 @@ class CalcOffice:
                  "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
                  "--nolockcheck", "--nofirststartwizard",
                  f"--accept=socket,host=127.0.0.1,port={port};urp;"],
-                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                start_new_session=True)
+                env=office_environment(), stdin=subprocess.DEVNULL, stdout=log,
+                stderr=subprocess.STDOUT, start_new_session=True)
 
     def _start(self):
         port = free_port()
