@@ -31,7 +31,7 @@ constexpr std::size_t value_count = sizeof values / sizeof values[0];
 // FNV-1a over each result's bits in the order the compositions are
 // visited, every quiet NaN counted as one: a NaN is compared as a class,
 // since which NaN comes out follows the order in which the compiler lets
-// two NaN operands meet and is part of no result's meaning.
+// two NaN operands meet and carries no meaning in any result.
 struct digest {
     std::uint64_t state = 0xcbf29ce484222325;
     void add(double result) {
