@@ -10,11 +10,11 @@ the same binary64; the comparison is then of the bits."""
 import os
 import shlex
 import shutil
-import struct
 import subprocess
 import unittest
 
 from array_host_checks import ArrayHostValues, states
+from direct_calls import bits
 from tool_reference import LIBRARY
 
 SCILAB = os.environ.get("ZEBPROPS_SCILAB") or "scilab-cli"
@@ -48,10 +48,6 @@ endfunction
 
 # (temperatures, their shape in Scilab, composition).
 STATES = states(empty_shape=(0, 0))
-
-
-def bits(value):
-    return struct.pack("<d", float(value)).hex()
 
 
 def literal(value):
