@@ -23,6 +23,7 @@ import unittest
 import zipfile
 
 from install_support import run
+from library_under_test import LIBRARY
 
 ENV = os.environ
 SOURCE = ENV["ZEBPROPS_SOURCE_DIR"]
@@ -188,11 +189,9 @@ class WindowsZip(unittest.TestCase, MemberChecks):
 class Wheel(unittest.TestCase, MemberChecks):
     @classmethod
     def setUpClass(cls):
-        print(f"the wheels bundle the library {ENV['ZEBPROPS_TEST_LIBRARY']}", flush=True)
-
         def wheel(folder):
             run(ENV["ZEBPROPS_PYTHON"], os.path.join(SOURCE, "bindings/python/build_wheel.py"),
-                "--library", ENV["ZEBPROPS_TEST_LIBRARY"], "--platform", WHEEL_PLATFORM,
+                "--library", LIBRARY, "--platform", WHEEL_PLATFORM,
                 "--version", VERSION, "--work", folder + ".work", "--out", folder, env=SCRIPT_ENV)
         cls.made = twice(wheel)
 
@@ -237,7 +236,7 @@ class CalcExtension(unittest.TestCase, MemberChecks):
                 "--version", VERSION, "--unoidl-write", ENV["ZEBPROPS_UNOIDL_WRITE"],
                 "--types", ENV["ZEBPROPS_LIBREOFFICE_TYPES"], "--work", folder + ".work",
                 "--out", os.path.join(folder, f"zebprops-{VERSION}.oxt"),
-                "--library", OXT_PLATFORM + "=" + ENV["ZEBPROPS_TEST_LIBRARY"], env=SCRIPT_ENV)
+                "--library", OXT_PLATFORM + "=" + LIBRARY, env=SCRIPT_ENV)
         cls.made = twice(oxt)
 
     def test_the_extension_the_same_bytes_twice(self):

@@ -8,11 +8,11 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
 from direct_calls import DirectCalls
+from library_under_test import LIBRARY
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -20,8 +20,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # library by $ZEBPROPS_LIBRARY too, so run() never passes on a value the
 # user may have exported; the tests that are about the variable set it.
 TOOL = os.environ["ZEBPROPS_TOOL"]
-LIBRARY = os.environ["ZEBPROPS_TEST_LIBRARY"]
-print(f"library under test: {LIBRARY}", file=sys.stderr)
 WITHOUT_VARIABLE = {k: v for k, v in os.environ.items() if k != "ZEBPROPS_LIBRARY"}
 
 
