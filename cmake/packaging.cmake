@@ -21,7 +21,6 @@ set(CPACK_SOURCE_IGNORE_FILES "/build/" "/out/" "/\\.git/" "__pycache__")
 # built twice from one commit are the same bytes; cpack reads the settings
 # from CPACK_PROJECT_CONFIG_FILE (debian_packages.cmake adds its own).
 include(${PROJECT_SOURCE_DIR}/cmake/source_date_epoch.cmake)
-include(${PROJECT_SOURCE_DIR}/cmake/debian_python.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cmake/cpack_project_config.cmake)
 set(cpack_project_config "\
 set(ZEBPROPS_SOURCE_DATE_EPOCH ${ZEBPROPS_SOURCE_DATE_EPOCH})

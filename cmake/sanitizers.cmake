@@ -1,10 +1,7 @@
-# Instrumented builds: ZEBPROPS_SANITIZE names the sanitizers, as for
-# -fsanitize= ("address,undefined", "thread"). Everything is instrumented,
-# the library included, so a fault inside a routine is reported where it
+# Instrumented builds (ZEBPROPS_SANITIZE): everything is instrumented, the
+# library included, so a fault inside a routine is reported where it
 # happens. The first report ends the run: a build that recovers and carries
 # on would let a test pass over a fault.
-set(ZEBPROPS_SANITIZE "" CACHE STRING
-    "Sanitizers to build with, as for -fsanitize= (empty: none)")
 
 # The sanitizer runtime that a host which is not itself instrumented (a
 # Python test loading the library through ctypes) must preload; empty when
@@ -18,10 +15,6 @@ if(ZEBPROPS_SANITIZE)
         -fno-omit-frame-pointer
         -g)
     add_link_options(-fsanitize=${ZEBPROPS_SANITIZE})
-
-    # An instrumented library needs its sanitizer runtime, so the shipped
-    # binary's interface (dependencies, exports) is not what gets checked.
-    set(ZEBPROPS_CHECK_BINARY_INTERFACE OFF)
 
     # The runtime every instrumented host and the library share.
     string(REPLACE "," ";" sanitizer_list "${ZEBPROPS_SANITIZE}")
@@ -60,23 +53,6 @@ if(ZEBPROPS_SANITIZE)
         if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
             get_filename_component(runtime_dir "${ZEBPROPS_SANITIZER_PRELOAD}" DIRECTORY)
             add_link_options(LINKER:-rpath,${runtime_dir})
-        endif()
-    endif()
-
-    # The preloaded runtime must reach the interpreter itself, not a launcher
-    # script on the way (a shell under ThreadSanitizer's runtime crashes), so
-    # Python tests run the interpreter that `python3` finally executes.
-    find_program(ZEBPROPS_PYTHON_LAUNCHER NAMES python3 python)
-    if(ZEBPROPS_SANITIZER_PRELOAD AND ZEBPROPS_PYTHON_LAUNCHER
-       AND NOT DEFINED CACHE{Python3_EXECUTABLE})
-        execute_process(
-            COMMAND ${ZEBPROPS_PYTHON_LAUNCHER} -c "import sys; print(sys.executable)"
-            OUTPUT_VARIABLE python_itself
-            OUTPUT_STRIP_TRAILING_WHITESPACE
-            RESULT_VARIABLE python_failed)
-        if(NOT python_failed AND EXISTS "${python_itself}")
-            set(Python3_EXECUTABLE "${python_itself}" CACHE FILEPATH
-                "The Python interpreter itself, not a launcher script")
         endif()
     endif()
 endif()

@@ -8,20 +8,27 @@
 set -u
 cd "$(dirname "$0")/.."
 
-# Every suite, in the order they start.
-suites=(default asan tsan windows windows-x86-stdcall windows-x86-cdecl debug x86-64-v3
-        linux-aarch64 fuzz release docs)
+# The suites, their probes and their commands (scripts/suites.sh).
+source scripts/suites.sh
 
-usage="usage: scripts/run-all-tests.sh [--no-install] [SUITE...]
+usage="usage: scripts/run-all-tests.sh [--no-install] [--list] [SUITE...]
   --no-install  do not call scripts/install-dependencies.sh first
-  SUITE         run only these suites (default: all, in this order):
-                ${suites[*]}"
+  --list        print each suite with what it tests, and run nothing
+  SUITE         run only these suites (default: all, in the order --list gives)"
+
+list_suites() {
+    local name
+    for name in "${suite_names[@]}"; do
+        printf '%-20s %s\n' "$name" "${suite_description[$name]}"
+    done
+}
 
 install=true
 chosen=()
 for arg in "$@"; do
     case $arg in
         --no-install) install=false ;;
+        --list) list_suites; exit 0 ;;
         -h|--help) echo "$usage"; exit 0 ;;
         -*) echo "run-all-tests.sh: unknown option '$arg'" >&2; echo "$usage" >&2; exit 2 ;;
         *) chosen+=("$arg") ;;
@@ -31,9 +38,9 @@ done
 # A misspelt suite would otherwise run nothing and pass.
 for name in "${chosen[@]}"; do
     known=false
-    for suite in "${suites[@]}"; do [ "$suite" = "$name" ] && known=true; done
+    for suite in "${suite_names[@]}"; do [ "$suite" = "$name" ] && known=true; done
     if ! $known; then
-        echo "run-all-tests.sh: no suite is called '$name'; the suites are: ${suites[*]}" >&2
+        echo "run-all-tests.sh: no suite is called '$name'; the suites are: ${suite_names[*]}" >&2
         exit 2
     fi
 done
@@ -47,7 +54,7 @@ if [ "$os_id" != "debian 12" ]; then
 fi
 
 if $install; then
-    bash scripts/install-dependencies.sh || exit 1
+    bash scripts/install-dependencies.sh "${chosen[@]}" || exit 1
 fi
 
 logs=build/logs
@@ -105,101 +112,24 @@ finish_one() {
 }
 
 run_suite() {
-    local name=$1
-    shift
+    local name=$1 command missing
     wanted "$name" || return 0
+    missing=$(missing_for "$name")
+    if [ -n "$missing" ]; then
+        echo "=== suite ${name} SKIPPED: ${missing}"
+        skipped+=("$name")
+        return 0
+    fi
+    command=$(command_of "$name")
     while [ ${#running[@]} -ge "$at_once" ]; do finish_one; done
-    echo "=== suite ${name} started: $*"
-    "$@" >"$logs/${name}.log" 2>&1 </dev/null &
+    echo "=== suite ${name} started: ${command}"
+    # Word splitting is the point: a command of the table, as written there.
+    # shellcheck disable=SC2086
+    $command >"$logs/${name}.log" 2>&1 </dev/null &
     running[$!]=$name
 }
 
-skip_suite() {
-    wanted "$1" || return 0
-    echo "=== suite $1 SKIPPED: $2"
-    skipped+=("$1")
-}
-
-missing_commands() {
-    local command missing=()
-    for command in "$@"; do
-        command -v "$command" >/dev/null || missing+=("$command")
-    done
-    echo "${missing[*]}"
-}
-
-run_suite default cmake --workflow --preset default
-
-# The asan and fuzz presets build with clang 14 and its shared sanitizer
-# runtime, named after clang's own target architecture.
-clang_arch=$(clang++-14 -print-libgcc-file-name --rtlib=compiler-rt 2>/dev/null |
-             sed -n 's/.*libclang_rt\.builtins-\(.*\)\.a$/\1/p')
-clang_asan_runtime=$(clang++-14 -print-file-name="libclang_rt.asan-${clang_arch}.so" 2>/dev/null || true)
-if [ -n "${clang_arch}" ] && [ -f "${clang_asan_runtime}" ]; then
-    run_suite asan cmake --workflow --preset asan
-else
-    skip_suite asan "clang++-14 or its sanitizer runtime (libclang-rt-14-dev) is not installed"
-fi
-run_suite tsan cmake --workflow --preset tsan
-
-# The Windows DLL, cross-built and tested under wine.
-missing=$(missing_commands x86_64-w64-mingw32-g++-posix wine)
-if [ -z "$missing" ]; then
-    run_suite windows cmake --workflow --preset windows
-else
-    skip_suite windows "not installed: ${missing}"
-fi
-
-# The 32-bit DLLs, one per calling convention, tested under 32-bit wine
-# (its loader, /usr/lib/wine/wine, comes with the package wine32:i386).
-missing=$(missing_commands i686-w64-mingw32-g++-posix wine /usr/lib/wine/wine)
-for convention in stdcall cdecl; do
-    if [ -z "$missing" ]; then
-        run_suite windows-x86-${convention} cmake --workflow --preset windows-x86-${convention}
-    else
-        skip_suite windows-x86-${convention} "not installed: ${missing}"
-    fi
-done
-
-run_suite debug cmake --workflow --preset debug
-
-# The x86-64-v3 build (FMA, AVX2) must give the golden bits too; it needs a
-# processor that runs such code.
-if grep -qw avx2 /proc/cpuinfo && grep -qw fma /proc/cpuinfo && grep -qw movbe /proc/cpuinfo; then
-    run_suite x86-64-v3 cmake --workflow --preset x86-64-v3
-else
-    skip_suite x86-64-v3 "this processor lacks AVX2, FMA or MOVBE"
-fi
-
-# Linux on 64-bit ARM, cross-built and tested under qemu-user.
-missing=$(missing_commands aarch64-linux-gnu-g++ qemu-aarch64)
-if [ -z "$missing" ]; then
-    run_suite linux-aarch64 cmake --workflow --preset linux-aarch64
-else
-    skip_suite linux-aarch64 "not installed: ${missing}"
-fi
-
-# Bounded fuzzing needs clang 14 with its libFuzzer and sanitizer runtimes.
-if echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
-    clang++-14 -fsanitize=fuzzer,address,undefined -x c++ - -o /dev/null >/dev/null 2>&1; then
-    run_suite fuzz cmake --workflow --preset fuzz
-else
-    skip_suite fuzz "clang++-14 with libFuzzer (packages clang-14, libclang-rt-14-dev) is missing"
-fi
-
-# Every release artifact of every platform, built twice from fresh clones of
-# HEAD in two folders and compared (scripts/build-release.sh --check).
-missing=$(missing_commands x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix \
-          aarch64-linux-gnu-g++ dpkg-deb git)
-if [ -z "$missing" ]; then
-    run_suite release bash scripts/build-release.sh --check
-else
-    skip_suite release "not installed: ${missing}"
-fi
-
-# Every shell block of the README and docs/, as written, in a fresh copy.
-run_suite docs python3 tests/docs/run_doc_commands.py
-
+for name in "${suite_names[@]}"; do run_suite "$name"; done
 while [ ${#running[@]} -gt 0 ]; do finish_one; done
 
 echo

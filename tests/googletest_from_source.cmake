@@ -2,8 +2,6 @@
 # aarch64), so a cross build builds it from the sources of Debian's
 # googletest package, with the same compiler as the tests. It provides the
 # same GTest::gtest_main target as find_package(GTest).
-set(ZEBPROPS_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH
-    "GoogleTest sources for cross builds (Debian package googletest)")
 if(NOT EXISTS ${ZEBPROPS_GOOGLETEST_SOURCE}/CMakeLists.txt)
     message(FATAL_ERROR
         "A cross build's tests need the GoogleTest sources (apt-get install googletest) "

@@ -24,7 +24,7 @@ VERSION = ENV["ZEBPROPS_VERSION"]
 BUILD = ENV["ZEBPROPS_BUILD_DIR"]
 # The artifact targets this build has (a build without the wheel or the
 # Octave package leaves them out).
-TARGETS = ENV.get("ZEBPROPS_ARTIFACT_TARGETS", "").split(";")
+TARGETS = ENV.get("ZEBPROPS_ARTIFACT_TARGETS", "").split("|")
 
 
 def built(target, pattern):

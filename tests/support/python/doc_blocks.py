@@ -3,7 +3,7 @@ marks that say how each is checked, and the checks themselves.
 
 tests/docs/run_doc_commands.py runs the pages' shell blocks with these
 checks (its docstring describes the marks for the pages' writers);
-tests/bindings/test_readme_examples.py applies the checks that need no run
+tests/docs/test_host_examples.py applies the checks that need no run
 in the default suite, so a shown file that drifted from its original or a
 block with no mark fails there too, in seconds.
 """

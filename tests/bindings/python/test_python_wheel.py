@@ -23,7 +23,7 @@ from library_under_test import LIBRARY
 PLATFORM = ENV["ZEBPROPS_WHEEL_PLATFORM"]
 VERSION = ENV["ZEBPROPS_VERSION"]
 WORK = ENV["ZEBPROPS_WHEEL_WORK"]
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 PACKAGE = os.path.join(SOURCE, "bindings", "python", "zebprops")
 BUNDLED = "zebprops.dll" if PLATFORM.startswith("win") else "libzebprops.so.1"
 DIST_INFO = f"zebprops-{VERSION}.dist-info/"

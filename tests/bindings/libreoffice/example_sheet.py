@@ -4,7 +4,7 @@ example.ods and as example.pdf (one small page, for pdftoppm to turn into
 the picture). Prints the cells' values as "name value unit" lines, each the
 shortest text that reads back to the cell's double.
 
-    /usr/bin/python3 tests/spreadsheets/example_sheet.py OXT FOLDER
+    /usr/bin/python3 tests/bindings/libreoffice/example_sheet.py OXT FOLDER
 """
 
 import os
