@@ -13,6 +13,7 @@
 #     [ENVIRONMENT <entry>...]     more NAME=value entries (no ';' in a value)
 #     [FIXTURES <fixture>...]      fixtures the test needs
 #     [SETS_UP <fixture>]          the fixture this test sets up
+#     [CLEANS_UP <fixture>]        the fixture this test cleans up
 #     [LOCK <resource>]            a resource it holds alone
 #     [TIMEOUT <seconds>]
 #     [SERIAL]                     runs with no other test
@@ -28,7 +29,7 @@
 # the source tree.
 function(zebprops_host_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "PYTHON_PACKAGE;SERIAL;SANITIZER_PRELOAD"
-        "PYTHON;DIRECTORY;WORK;SETS_UP;LOCK;TIMEOUT;PASS_REGULAR_EXPRESSION"
+        "PYTHON;DIRECTORY;WORK;SETS_UP;CLEANS_UP;LOCK;TIMEOUT;PASS_REGULAR_EXPRESSION"
         "UNITTEST;SCRIPT;COMMAND;ENVIRONMENT;FIXTURES")
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "zebprops_host_test(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
@@ -85,11 +86,19 @@ function(zebprops_host_test name)
     list(APPEND environment ${arg_ENVIRONMENT})
     set_property(TEST ${name} PROPERTY ENVIRONMENT ${environment})
 
+    # Every test runs between the suite's snapshot of the source tree and
+    # its check that nothing was left there (tests/leftovers).
+    if(NOT arg_SETS_UP STREQUAL "zebprops_suite" AND NOT arg_CLEANS_UP STREQUAL "zebprops_suite")
+        list(APPEND arg_FIXTURES zebprops_suite)
+    endif()
     if(arg_FIXTURES)
         set_property(TEST ${name} PROPERTY FIXTURES_REQUIRED ${arg_FIXTURES})
     endif()
     if(arg_SETS_UP)
         set_property(TEST ${name} PROPERTY FIXTURES_SETUP ${arg_SETS_UP})
+    endif()
+    if(arg_CLEANS_UP)
+        set_property(TEST ${name} PROPERTY FIXTURES_CLEANUP ${arg_CLEANS_UP})
     endif()
     if(arg_LOCK)
         set_property(TEST ${name} PROPERTY RESOURCE_LOCK ${arg_LOCK})

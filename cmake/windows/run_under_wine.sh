@@ -5,6 +5,12 @@
 # parallel). Headless: no display is used and wine's optional Mono and
 # Gecko installers are not offered.
 #
+# Now and then wine itself fails to start a program (its launcher reports
+# "ShellExecuteEx failed: Internal error." and the like before the program
+# prints anything); that is no failure of the program, so such a start is
+# tried once more, and says so. A program that ran and failed is never
+# tried again.
+#
 # usage: run_under_wine.sh [--32-bit] WINE PREFIX PROGRAM [ARGUMENT...]
 #   --32-bit  the programs are 32-bit: the prefix must be able to start them
 set -eu
@@ -68,4 +74,23 @@ if "$wineserver" </dev/null >/dev/null 2>&1; then
     "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
 fi
 
-exec "$wine" "$@"
+# wine's own words when it could not start a program at all.
+launcher_failed='^(ShellExecuteEx failed: |wine: could not load |wine: failed to start |wine: cannot find |wine client error:)'
+
+output=$(mktemp "${TMPDIR:-/tmp}/run_under_wine.XXXXXX")
+errors=$(mktemp "${TMPDIR:-/tmp}/run_under_wine.XXXXXX")
+trap 'rm -f "$output" "$errors"' EXIT
+for attempt in 1 2; do
+    status=0
+    "$wine" "$@" >"$output" 2>"$errors" || status=$?
+    if [ "$status" -ne 0 ] && [ "$attempt" -eq 1 ] && [ ! -s "$output" ] &&
+        grep -Eq "$launcher_failed" "$errors"; then
+        echo "run_under_wine.sh: wine did not start $1 ($(grep -Em1 "$launcher_failed" "$errors"));" \
+            "trying once more" >&2
+        continue
+    fi
+    break
+done
+cat "$output"
+cat "$errors" >&2
+exit "$status"

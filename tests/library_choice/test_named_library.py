@@ -36,7 +36,9 @@ class TestsNameTheirLibrary(unittest.TestCase):
         shutil.copy(libm, other)
         env = {**ENV, "ZEBPROPS_LIBRARY": other, "ZEBPROPS_TEST_LIBRARY": other}
         done = subprocess.run(
-            [ENV["CTEST_COMMAND"], "--test-dir", BUILD, "-V",
+            # Without the suite's own set-up and clean-up, which the run
+            # around this one does.
+            [ENV["CTEST_COMMAND"], "--test-dir", BUILD, "-V", "-FA", "^zebprops_suite$",
              "-R", "^(" + "|".join(CHOSEN) + ")$"],
             env=env, capture_output=True, text=True, timeout=600)
         out = done.stdout + done.stderr

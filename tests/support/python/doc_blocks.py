@@ -161,11 +161,11 @@ def parse_page(name, text):
 
 
 def pages_in_reading_order(source):
-    """The README, then the docs/ pages its links name in order, then any
-    other page of docs/."""
+    """The README, then the pages its links name in order (docs/ and
+    tests/README.md), then any other page of docs/."""
     order = ["README.md"]
     with open(os.path.join(source, "README.md"), encoding="utf-8") as f:
-        for link in re.findall(r"\]\((docs/[^)#]+\.md)\)", f.read()):
+        for link in re.findall(r"\]\(((?:docs|tests)/[^)#]+\.md)\)", f.read()):
             if link not in order:
                 order.append(link)
     for name in sorted(os.listdir(os.path.join(source, "docs"))):
