@@ -75,8 +75,8 @@ class OctaveSession:
     def run(self, name, body, env=None, check=True):
         """Runs the prelude and body as script NAME.m; its CompletedProcess."""
         if not octave_available():
-            raise AssertionError(f"{OCTAVE} is not installed (Debian's octave package; "
-                                 "scripts/install-dependencies.sh installs it)")
+            raise AssertionError(f"{OCTAVE} is not installed "
+                                 "(scripts/install-dependencies.sh installs it)")
         script = os.path.join(self.work, name + ".m")
         with open(script, "w", encoding="utf-8") as f:
             f.write(PRELUDE + body + "\n")

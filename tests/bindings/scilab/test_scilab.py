@@ -66,8 +66,8 @@ def run_scilab(name, body):
     """Runs the prelude, the functions and body as NAME.sce in a home of its
     own under the work folder; its standard output."""
     if shutil.which(SCILAB) is None:
-        raise AssertionError(f"{SCILAB} is not installed (Debian's scilab-cli; "
-                             "scripts/install-dependencies.sh installs it)")
+        raise AssertionError(f"{SCILAB} is not installed "
+                             "(scripts/install-dependencies.sh installs it)")
     folder = os.path.join(WORK, name)
     shutil.rmtree(folder, ignore_errors=True)
     home = os.path.join(folder, "home")
