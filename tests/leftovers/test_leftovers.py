@@ -1,8 +1,9 @@
 """Nothing a test does outlives it. Run first, Snapshot records every path
-of the source tree outside build/ and .git/ (with its size and time); run
-after every other test, NothingLeftBehind fails on any path that is new or
-changed since, the files a git status --ignored would show, and on any
-office still running with a profile of this build's tests.
+of the source tree outside build/ and .git/; run after every other test,
+NothingLeftBehind fails on any path that is new since (what a
+`git status --porcelain --ignored` would show as new: a crash report, a
+cache, a scratch file), and on any office still running with a profile of
+this build's tests. Files a developer edits meanwhile are no failure.
 
 Both are a CTest fixture's setup and cleanup, which every test of the
 suite requires, so they run around whatever part of the suite is run."""
@@ -18,16 +19,14 @@ SKIPPED = {"build", ".git"}
 
 
 def tree():
-    """{path from the top: [size, mtime_ns]} of every file and folder."""
-    found = {}
+    """Every file and folder, as paths from the top."""
+    found = []
     for folder, dirs, files in os.walk(SOURCE):
         here = os.path.relpath(folder, SOURCE)
         if here == ".":
             dirs[:] = [d for d in dirs if d not in SKIPPED]
         for name in dirs + files:
-            path = os.path.normpath(os.path.join(here, name))
-            info = os.lstat(os.path.join(folder, name))
-            found[path] = [0 if name in dirs else info.st_size, info.st_mtime_ns]
+            found.append(os.path.normpath(os.path.join(here, name)))
     return found
 
 
@@ -57,12 +56,8 @@ class NothingLeftBehind(unittest.TestCase):
     def test_the_source_tree_is_as_it_was(self):
         with open(SNAPSHOT) as f:
             before = json.load(f)
-        now = tree()
-        new = sorted(set(now) - set(before))
-        changed = sorted(p for p in set(now) & set(before)
-                         if now[p] != before[p] and not os.path.isdir(os.path.join(SOURCE, p)))
+        new = sorted(set(tree()) - set(before))
         self.assertEqual(new, [], "tests left these in the source tree")
-        self.assertEqual(changed, [], "tests changed these files of the source tree")
 
     def test_no_office_of_this_build_runs(self):
         self.assertEqual(offices_of_this_build(), [])

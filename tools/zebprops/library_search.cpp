@@ -15,9 +15,10 @@ namespace zebprops_tool {
 namespace {
 
 constexpr const char* library_variable = "ZEBPROPS_LIBRARY";
+// The library's file name, as the build made it (its SONAME, or the DLL's).
+constexpr const char* library_file = ZEBPROPS_LIBRARY_FILE;
 
 #if defined(_WIN32)
-constexpr const char* library_file = "zebprops.dll";
 
 std::string executable_path() {
     char buffer[MAX_PATH];
@@ -25,7 +26,6 @@ std::string executable_path() {
     return (n > 0 && n < MAX_PATH) ? std::string(buffer, n) : std::string();
 }
 #else
-constexpr const char* library_file = "libzebprops.so.1";
 
 std::string executable_path() {
     char buffer[PATH_MAX];
