@@ -9,7 +9,7 @@
 #      (1980-01-01T00:00:00Z, the earliest time a zip can hold).
 # ZEBPROPS_WITH_SOURCE_DATE_EPOCH runs a command with it in the environment:
 #   add_custom_target(x COMMAND ${ZEBPROPS_WITH_SOURCE_DATE_EPOCH} python3 ...)
-# cmake/reproducible_archive.py reads it from there.
+# packaging/reproducible_archive.py reads it from there.
 #
 # Worked out once per configure; each folder that includes this file gets
 # the variables.

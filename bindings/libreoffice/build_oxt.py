@@ -13,7 +13,7 @@ linux-aarch64, windows-x86_64, windows-x86). An --optional-library is
 packed only where its file exists: the build trees of the other platforms
 may not have been built. --types is LibreOffice's own types.rdb, which the
 interface builds on. The zip is the same bytes on every run (sorted
-members, fixed times; see cmake/reproducible_archive.py). Prints the
+members, fixed times; see packaging/reproducible_archive.py). Prints the
 platforms packed and the extension's path."""
 
 import argparse
@@ -26,11 +26,11 @@ from xml.sax.saxutils import escape, quoteattr
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(SOURCE, "cmake"))
+sys.path.insert(0, os.path.join(SOURCE, "packaging"))
 sys.path.insert(0, HERE)
 import cell_functions  # noqa: E402
 import platforms  # noqa: E402
-from reproducible_archive import Member, members_of_tree, write_zip  # noqa: E402
+from reproducible_archive import Member, fail, members_of_tree, write_zip  # noqa: E402
 
 PACKAGE = os.path.join(SOURCE, "bindings", "python", "zebprops")
 # The private name of the package's copy, as the add-in imports it.
@@ -44,11 +44,6 @@ BINARY_KINDS = {
     "windows-x86": ("PE", 0x14C),
 }
 FOLDERS = {platforms.folder_of(where): where for where in platforms.LIBRARIES}
-
-
-def fail(message):
-    sys.stderr.write(f"build_oxt.py: {message}\n")
-    sys.exit(1)
 
 
 def binary_kind(path):
@@ -215,9 +210,7 @@ def main(argv=None):
 
     out = os.path.abspath(args.out)
     os.makedirs(os.path.dirname(out), exist_ok=True)
-    partial = out + ".partial"
-    write_zip(partial, members(args.version, rdb, libraries))
-    os.replace(partial, out)
+    write_zip(out, members(args.version, rdb, libraries))
     for folder in sorted(folders):
         print(f"packed {platforms.name_of(FOLDERS[folder])}: {dict(libraries)[folder]}")
     print(out)

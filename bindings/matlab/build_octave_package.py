@@ -20,9 +20,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(SOURCE, "cmake"))
+sys.path.insert(0, os.path.join(SOURCE, "packaging"))
 
-from reproducible_archive import Member, source_date_epoch, write_tar_gz  # noqa: E402
+from reproducible_archive import Member, fail, source_date_epoch, write_tar_gz  # noqa: E402
 
 FUNCTIONS = os.path.join(HERE, "+zebprops")
 
@@ -34,7 +34,7 @@ def filled(template, values):
 
     def value(match):
         if match.group(1) not in values:
-            raise SystemExit(f"{template}: no value for @{match.group(1)}@")
+            fail(f"{template}: no value for @{match.group(1)}@")
         return values[match.group(1)]
     return re.sub(r"@([A-Z]+)@", value, text).encode("utf-8")
 

@@ -10,7 +10,7 @@ The package and its pyproject.toml are copied into a staging folder under
 the source tree is never written to;
 the wheel, named for TAG (manylinux2014_x86_64, win_amd64), goes to --out.
 pip's wheel is then rewritten to be the same bytes wherever and whenever it
-is built from the same sources (cmake/reproducible_archive.py: sorted, the
+is built from the same sources (packaging/reproducible_archive.py: sorted, the
 source date epoch's time stamps, modes 0644 and 0755), the .dist-info/
 last with its RECORD made again in that order. Prints the wheel's path."""
 
@@ -23,9 +23,9 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "cmake"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "packaging"))
 
-from reproducible_archive import Member, members_of_zip, write_zip  # noqa: E402
+from reproducible_archive import Member, fail, members_of_zip, write_zip  # noqa: E402
 
 
 def stage(library, platform, version, staging):
@@ -47,12 +47,12 @@ def record_hash(data):
     return "sha256=" + base64.urlsafe_b64encode(digest).rstrip(b"=").decode("ascii")
 
 
-def rewrite(wheel, version):
-    """The wheel again, reproducibly, with a RECORD listing every other
-    member in the order they are written."""
+def rewrite(built, wheel, version):
+    """The wheel pip built, again at `wheel`, reproducibly, with a RECORD
+    listing every other member in the order they are written."""
     dist_info = f"zebprops-{version}.dist-info/"
     record = dist_info + "RECORD"
-    members, _ = members_of_zip(wheel)
+    members, _ = members_of_zip(built)
     members = [m for m in members if m.name != record]
     last = (dist_info, record)
     ordered = sorted(members, key=lambda m: (m.name.startswith(dist_info), m.name))
@@ -73,22 +73,23 @@ def main(argv=None):
 
     staging = os.path.join(os.path.abspath(args.work), "staging")
     stage(args.library, args.platform, args.version, staging)
-    wheel = os.path.join(os.path.abspath(args.out),
-                         f"zebprops-{args.version}-py3-none-{args.platform}.whl")
-    if os.path.exists(wheel):
-        os.remove(wheel)
+    name = f"zebprops-{args.version}-py3-none-{args.platform}.whl"
+    # pip's own wheel stays in the work folder; only the rewritten one goes out.
+    pip_out = os.path.join(os.path.abspath(args.work), "pip")
+    shutil.rmtree(pip_out, ignore_errors=True)
     os.makedirs(args.out, exist_ok=True)
     env = dict(os.environ, PIP_NO_INDEX="1", PIP_DISABLE_PIP_VERSION_CHECK="1",
                PYTHONDONTWRITEBYTECODE="1")
     done = subprocess.run([sys.executable, "-m", "pip", "wheel", "--no-index",
                            "--no-build-isolation", "--no-deps", "--no-cache-dir", "--quiet",
-                           "--wheel-dir", os.path.abspath(args.out), staging],
+                           "--wheel-dir", pip_out, staging],
                           cwd=args.work, env=env, capture_output=True, text=True)
-    if done.returncode != 0 or not os.path.isfile(wheel):
+    built = os.path.join(pip_out, name)
+    if done.returncode != 0 or not os.path.isfile(built):
         sys.stderr.write(done.stdout + done.stderr)
-        sys.stderr.write(f"build_wheel.py: {wheel} was not built\n")
-        return 1
-    rewrite(wheel, args.version)
+        fail(f"{built} was not built")
+    wheel = os.path.join(os.path.abspath(args.out), name)
+    rewrite(built, wheel, args.version)
     print(wheel)
     return 0
 

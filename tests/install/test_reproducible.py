@@ -289,9 +289,10 @@ class Epoch(unittest.TestCase):
     def epochs(self, tree, environment):
         env = {k: v for k, v in ENV.items() if k != "SOURCE_DATE_EPOCH"}
         env.update(environment)
-        os.makedirs(os.path.join(tree, "cmake"), exist_ok=True)
-        for module in ("source_date_epoch.cmake", "reproducible_archive.py"):
-            shutil.copy(os.path.join(SOURCE, "cmake", module), os.path.join(tree, "cmake"))
+        for folder, module in (("cmake", "source_date_epoch.cmake"),
+                               ("packaging", "reproducible_archive.py")):
+            os.makedirs(os.path.join(tree, folder), exist_ok=True)
+            shutil.copy(os.path.join(SOURCE, folder, module), os.path.join(tree, folder))
         script = os.path.join(tree, "print_epoch.cmake")
         with open(script, "w") as f:
             f.write('include("${PROJECT_SOURCE_DIR}/cmake/source_date_epoch.cmake")\n'
@@ -302,7 +303,7 @@ class Epoch(unittest.TestCase):
                    if line.startswith("-- epoch ")]
         python = subprocess.run(
             [sys.executable, "-c", "import reproducible_archive as r; print(r.source_date_epoch())"],
-            cwd=os.path.join(tree, "cmake"), env=env, capture_output=True, text=True, check=True)
+            cwd=os.path.join(tree, "packaging"), env=env, capture_output=True, text=True, check=True)
         return int(printed[0]), int(python.stdout)
 
     def git(self, tree, *args, date=None):

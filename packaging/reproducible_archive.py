@@ -13,8 +13,13 @@ last commit's time), else the last commit's time of this checkout, else
 A zip that another tool wrote (CPack's, pip's) is rewritten so, in place,
 and so are the headers of an ar archive's members (a .deb's):
 
-    python3 cmake/reproducible_archive.py rewrite-zip FILE.zip...
-    python3 cmake/reproducible_archive.py rewrite-ar FILE.deb...
+    python3 packaging/reproducible_archive.py rewrite-zip FILE.zip...
+    python3 packaging/reproducible_archive.py rewrite-ar FILE.deb...
+
+Every archive is written to FILE.partial first and then renamed, so an
+interrupted build never leaves a truncated FILE that looks finished. The
+builders that use this module report a failure with fail(), one way for
+all of them.
 """
 
 import gzip
@@ -134,10 +139,28 @@ def zip_bytes(members, epoch=None, folders=False, last=()):
     return out.getvalue()
 
 
+def fail(message):
+    """Ends the builder that runs: its name and the message on stderr,
+    status 1."""
+    sys.stderr.write(f"{os.path.basename(sys.argv[0])}: {message}\n")
+    sys.exit(1)
+
+
+def write_whole(path, write):
+    """Calls write(file) on PATH.partial, then renames it to PATH."""
+    partial = path + ".partial"
+    try:
+        with open(partial, "wb") as f:
+            write(f)
+        os.replace(partial, path)
+    finally:
+        if os.path.exists(partial):
+            os.remove(partial)
+
+
 def write_zip(path, members, epoch=None, folders=False, last=()):
     data = zip_bytes(members, epoch, folders, last)
-    with open(path, "wb") as f:
-        f.write(data)
+    write_whole(path, lambda f: f.write(data))
 
 
 def members_of_zip(path):
@@ -181,8 +204,7 @@ def rewrite_ar(path, epoch=None):
         fields = (f"{epoch:<12d}{0:<6d}{0:<6d}{'100644':<8}").encode("ascii")
         data[at + 16:at + 48] = fields
         at += 60 + size + (size & 1)
-    with open(path, "wb") as f:
-        f.write(data)
+    write_whole(path, lambda f: f.write(data))
 
 
 def write_tar_gz(path, members, epoch=None):
@@ -205,11 +227,12 @@ def write_tar_gz(path, members, epoch=None):
                 info.mode = member.mode
                 info.size = len(member.data)
                 archive.addfile(info, io.BytesIO(member.data))
-    with open(path, "wb") as f:
+    def compress(f):
         # No file name and a fixed time in the gzip header.
         with gzip.GzipFile(filename="", mode="wb", fileobj=f, mtime=epoch,
                            compresslevel=9) as compressed:
             compressed.write(raw.getvalue())
+    write_whole(path, compress)
 
 
 def main(argv):
