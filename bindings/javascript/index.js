@@ -146,13 +146,14 @@ function bind(exports) {
         }
     }
 
-    function compositionRoutine(routine) {
+    // slot5: the one composition position (ZEBAVMOLW) or the three positions.
+    function compositionRoutine(routine, slot5) {
         return (x) => {
             const { list, perPoint } = checkedCompositions(x);
             views();
             const call = (entries) => {
                 place(entries);
-                routine(work, ncomp, results, 0, compositionAt, resultAt, 0);
+                routine(work, ncomp, results, 0, slot5, resultAt, 0);
                 return reals[resultElement];
             };
             return perPoint ? Float64Array.from(list, call) : call(list[0]);
@@ -207,9 +208,9 @@ function bind(exports) {
     }
 
     return Object.freeze({
-        averageMolecularWeight: compositionRoutine(exports.QV72NL_ZEBAVMOLW),
+        averageMolecularWeight: compositionRoutine(exports.QV72NL_ZEBAVMOLW, compositionAt),
         molecularWeights,
-        density: compositionRoutine(exports.QV72NL_ZEBDMASS),
+        density: compositionRoutine(exports.QV72NL_ZEBDMASS, positions),
         enthalpy: stateRoutine(exports.QV72NL_ZEBENTH),
         viscosity: stateRoutine(exports.QV72NL_ZEBVISC),
         // The module's own exports: the five routines, memory, malloc, free.
