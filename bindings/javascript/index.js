@@ -181,16 +181,22 @@ function bind(exports) {
                 return Float64Array.from(list, (entries) => (place(entries), call()));
             }
             const out = new Float64Array(temperatures.length);
-            if (!perPoint) {
-                place(list[0]);
-            }
-            for (let i = 0; i < out.length; i++) {
-                if (perPoint) {
+            if (perPoint) {
+                for (let i = 0; i < out.length; i++) {
                     place(list[i]);
+                    reals[temperatureElement] = temperatures[i];
+                    out[i] = call();
                 }
-                reals[temperatureElement] = temperatures[i];
+                return out;
+            }
+            // The loop a million points go through: nothing in it but the
+            // temperature stored, the call and the result read.
+            place(list[0]);
+            const memoryReals = reals;
+            for (let i = 0; i < out.length; i++) {
+                memoryReals[temperatureElement] = temperatures[i];
                 routine(work, ncomp, results, 0, positions, resultAt, 0);
-                out[i] = reals[resultElement];
+                out[i] = memoryReals[resultElement];
             }
             return out;
         };
