@@ -48,7 +48,17 @@ packages=(
     # pdftoppm for the picture in docs/spreadsheets.md
     libreoffice-calc-nogui python3-uno libreoffice-script-provider-python libreoffice-dev
     python3-openpyxl poppler-utils
+    # the wasm suite: clang 14 and lld for wasm32-wasi, wasi-libc and its C++ headers and
+    # builtins, Chromium with its WebDriver and Selenium (Node and npm: see below)
+    lld-14 wasi-libc libc++-14-dev-wasm32 libclang-rt-14-dev-wasm32 chromium chromium-driver
+    python3-selenium
 )
+
+# Node and npm from Debian only where none is on PATH: a machine whose
+# image carries a newer Node with its own npm keeps it (Debian's npm
+# would replace neither, but its nodejs would conflict with it).
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 is_installed() {
     [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]

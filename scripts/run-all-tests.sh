@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 # Every suite, in the order they start.
 suites=(default asan tsan windows windows-x86-stdcall windows-x86-cdecl debug x86-64-v3
-        linux-aarch64 fuzz release docs)
+        linux-aarch64 fuzz release wasm docs)
 
 usage="usage: scripts/run-all-tests.sh [--no-install] [SUITE...]
   --no-install  do not call scripts/install-dependencies.sh first
@@ -190,11 +190,21 @@ fi
 # Every release artifact of every platform, built twice from fresh clones of
 # HEAD in two folders and compared (scripts/build-release.sh --check).
 missing=$(missing_commands x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix \
-          aarch64-linux-gnu-g++ dpkg-deb git)
+          aarch64-linux-gnu-g++ dpkg-deb git clang-14 wasm-ld-14)
 if [ -z "$missing" ]; then
     run_suite release bash scripts/build-release.sh --check
 else
     skip_suite release "not installed: ${missing}"
+fi
+
+# The WebAssembly module, the npm package and the calculator page: built
+# with clang 14 against wasi-libc, tested in Node and a headless Chromium.
+missing=$(missing_commands clang-14 wasm-ld-14 node npm chromium chromedriver)
+if [ -z "$missing" ] && [ -f /usr/lib/wasm32-wasi/libc.a ] && [ -d /usr/include/wasm32-wasi/c++/v1 ] &&
+    /usr/bin/python3 -c 'import selenium' 2>/dev/null; then
+    run_suite wasm cmake --workflow --preset wasm
+else
+    skip_suite wasm "not installed: ${missing:-wasi-libc, libc++-14-dev-wasm32 or python3-selenium}"
 fi
 
 # Every shell block of the README and docs/, as written, in a fresh copy.
