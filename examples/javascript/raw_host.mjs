@@ -25,9 +25,9 @@ m.QV72NL_ZEBAVMOLW(work, ncomp, results, 0, compositionPosition, resultPosition,
 console.log("average_molecular_weight", reals[results / 8], "kg/kmol");
 m.QV72NL_ZEBMOLWTS(0, 0, results, ncomp, 0, resultPosition, 0);
 for (let k = 0; k < 4; k++) console.log(`molecular_weight_${k + 1}`, reals[results / 8 + k], "kg/kmol");
-for (const [routine, name, unit] of [["QV72NL_ZEBDMASS", "density", "kg/m³"],
+for (const [routine, name, unit] of [["QV72NL_ZEBDMASS", "density", "kg/m3"],
                                      ["QV72NL_ZEBENTH", "enthalpy", "kJ/mol"],
-                                     ["QV72NL_ZEBVISC", "viscosity", "Pa·s"]]) {
+                                     ["QV72NL_ZEBVISC", "viscosity", "Pa.s"]]) {
     m[routine](work, ncomp, results, 0, positions, resultPosition, 0);
     console.log(name, reals[results / 8], unit);
 }
