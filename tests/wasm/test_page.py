@@ -175,7 +175,7 @@ class PageChecks:
         for temperature, composition in [("298.15", "0.25,0.25,0.25,0.25"), ("250", "1"),
                                          ("451.5", "0,1"), ("1.5", "3,1,4"),
                                          ("300", "1e308,1e308,0,0"), ("nan", "1,0"),
-                                         ("300", "0,0,0,0"), ("-0", "-0,1")]:
+                                         ("300", "0,0,0,0"), ("-0", "-0,1"), ("300", "-0")]:
             with self.subTest(temperature=temperature, composition=composition):
                 self.fill("temperature", temperature)
                 self.fill("composition", composition)
@@ -265,7 +265,7 @@ class PageChecks:
         while not os.path.exists(path) and time.monotonic() < deadline:
             time.sleep(0.1)
         time.sleep(0.2)
-        with open(path, encoding="utf-8") as f:
+        with open(path, encoding="utf-8", newline="") as f:  # line ends as written
             return f.read()
 
     def test_sweep_table_plot_and_downloaded_csv(self):
@@ -281,7 +281,8 @@ class PageChecks:
                 csv = self.downloaded_csv()
                 tool = self.tool_csv(temperatures, compositions)
                 csv_lines, tool_lines = csv.splitlines(), tool.splitlines()
-                self.assertTrue(csv.endswith("\n"))
+                # Lines end as the tool's do, a newline each.
+                self.assertEqual(csv, "".join(line + "\n" for line in csv_lines))
                 self.check_sweep_rows(csv_lines, tool_lines, several)
                 # The table holds the CSV's rows, the plot a line a composition.
                 table_rows = self.driver.find_elements(By.CSS_SELECTOR, "#sweep-table tbody tr")
