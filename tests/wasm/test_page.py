@@ -1,11 +1,13 @@
 """The calculator page in a real headless Chromium, opened from disk
-(file://) and from a static server (python3 -m http.server): the test
+(file://) and from a static server (python3 -m http.server), the package
+beside it there: the test
 fills the fields as a user does and reads back what the page shows. Every
 number must be the module's own result (its raw routines called in Node,
 support/module_bits.mjs), every bad field must show its message beside
 itself and change nothing else, a sweep's table and its downloaded CSV
 must be the tool's CSV, and an address with a state must restore it. The
-first run from disk leaves a screenshot for docs/javascript.md."""
+first run from disk leaves a screenshot for docs/javascript.md. From the
+server, the package's load() must find the module by its own URL."""
 
 import json
 import math
@@ -26,6 +28,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 PAGE = os.environ["ZEBPROPS_PAGE_FOLDER"]
+PACKAGE = os.environ["ZEBPROPS_PACKAGE_FOLDER"]
 MODULE = os.environ["ZEBPROPS_TEST_LIBRARY"]
 NATIVE = os.environ["ZEBPROPS_NATIVE_LIBRARY"]
 TOOL = os.environ["ZEBPROPS_TOOL"]
@@ -326,13 +329,19 @@ class OpenedFromDisk(PageChecks, unittest.TestCase):
 
 
 class FromAStaticServer(PageChecks, unittest.TestCase):
+    """The build folder served: the page, and the package beside it."""
+
     @classmethod
     def setUpClass(cls):
         port = free_port()
+        served = os.path.dirname(PAGE)
+        if os.path.dirname(PACKAGE) != served:
+            raise AssertionError(f"the page {PAGE} and the package {PACKAGE} are not side by side")
         cls.server = subprocess.Popen(
-            [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(port), "--directory", PAGE],
+            [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(port), "--directory", served],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        cls.address = f"http://127.0.0.1:{port}/index.html"
+        cls.root = f"http://127.0.0.1:{port}"
+        cls.address = f"{cls.root}/{os.path.basename(PAGE)}/index.html"
         deadline = time.monotonic() + 30
         while True:
             try:
@@ -350,6 +359,21 @@ class FromAStaticServer(PageChecks, unittest.TestCase):
         super().tearDownClass()
         cls.server.terminate()
         cls.server.wait(timeout=30)
+
+    def test_the_package_finds_its_module_by_its_url_in_a_browser(self):
+        self.open()
+        package = f"{self.root}/{os.path.basename(PACKAGE)}/index.js"
+        shown = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const bits = (v) => { const d = new DataView(new ArrayBuffer(8)); d.setFloat64(0, v);
+                                  return d.getBigUint64(0).toString(16).padStart(16, "0"); };
+            import(arguments[0]).then((m) => m.load()).then((z) => {
+                const x = [0.1, 0.2, 0.3, 0.4];
+                done([z.averageMolecularWeight(x), z.density(x), z.enthalpy(310, x), z.viscosity(310, x)].map(bits));
+            }).catch((error) => done(String(error)));""", package)
+        x = [0.1, 0.2, 0.3, 0.4]
+        self.assertEqual(shown, module_bits([{"routine": r, "temperature": 310 if r in ("ENTH", "VISC") else 0,
+                                              "composition": x} for r in ("AVMOLW", "DMASS", "ENTH", "VISC")]))
 
 
 if __name__ == "__main__":
