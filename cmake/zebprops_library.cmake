@@ -7,15 +7,20 @@
 # definition and adds its own flags. What only the shipped library has (its
 # SONAME, its link checks, the Windows DLL's entry and .def file) is set in
 # src/.
+#
+# ZEBPROPS_LIBRARY_SOURCES: the sources of the five routines, which the
+# WebAssembly module (bindings/javascript/) compiles too.
+set(ZEBPROPS_LIBRARY_SOURCES
+    ${zebprops_SOURCE_DIR}/src/frame/exports.cpp
+    ${zebprops_SOURCE_DIR}/src/properties/average_molecular_weight.cpp
+    ${zebprops_SOURCE_DIR}/src/properties/component_molecular_weights.cpp
+    ${zebprops_SOURCE_DIR}/src/properties/mixture_enthalpy.cpp
+    ${zebprops_SOURCE_DIR}/src/properties/mixture_mass_density.cpp
+    ${zebprops_SOURCE_DIR}/src/properties/mixture_viscosity.cpp)
+
 function(zebprops_add_library name)
     set(src ${zebprops_SOURCE_DIR}/src)
-    add_library(${name} SHARED
-        ${src}/frame/exports.cpp
-        ${src}/properties/average_molecular_weight.cpp
-        ${src}/properties/component_molecular_weights.cpp
-        ${src}/properties/mixture_enthalpy.cpp
-        ${src}/properties/mixture_mass_density.cpp
-        ${src}/properties/mixture_viscosity.cpp)
+    add_library(${name} SHARED ${ZEBPROPS_LIBRARY_SOURCES})
 
     target_include_directories(${name} PUBLIC
         $<BUILD_INTERFACE:${zebprops_SOURCE_DIR}/include>

@@ -12,7 +12,8 @@ usage="usage: scripts/build-release.sh [--check]
     the x86-64 and arm64 .debs (python3-zebprops, of all architectures,
     once), the x86-64, aarch64 and win_amd64 wheels, the three Windows
     zips (win64, win32-stdcall, win32-cdecl), the spreadsheet extension
-    (.oxt), the Octave package and SHA256SUMS.
+    (.oxt), the Octave package, the npm package (.tgz) with the
+    WebAssembly module, the calculator page's zip and SHA256SUMS.
   Every artifact's time stamps are \$SOURCE_DATE_EPOCH when it is set, else
   the commit's time.
   --check  then builds everything again from a second clone in another
@@ -101,6 +102,10 @@ build_release() {
             exit 1
         fi
         step "$logs/oxt.log" cmake --build --preset default --target oxt
+        # The WebAssembly module, in the npm package and in the page's zip.
+        echo "wasm:"
+        step "$logs/wasm-configure.log" cmake --preset wasm "${release_options[@]}"
+        step "$logs/wasm-build.log" cmake --build --preset wasm
     )
 
     # python3-zebprops is built by both Linux trees, and must be one file.
@@ -115,10 +120,11 @@ build_release() {
     cp "$clone"/packages/windows*/*.zip "$release"/
     cp "$clone"/build/{default,linux-aarch64,windows}/dist/*.whl "$release"/
     cp "$clone"/build/default/dist/*.tar.gz "$clone"/build/default/dist/*.oxt "$release"/
+    cp "$clone"/build/wasm/dist/*.tgz "$clone"/build/wasm/dist/*.zip "$release"/
 
     # What a release holds, counted by kind, so no artifact goes missing.
     local kind want found
-    for kind in "_amd64.deb 3" "_arm64.deb 3" "_all.deb 1" ".whl 3" ".zip 3" ".tar.gz 1" ".oxt 1"; do
+    for kind in "_amd64.deb 3" "_arm64.deb 3" "_all.deb 1" ".whl 3" ".zip 4" ".tar.gz 1" ".oxt 1" ".tgz 1"; do
         want=${kind#* }
         found=$(find "$release" -maxdepth 1 -name "*${kind% *}" | wc -l)
         if [ "$found" -ne "$want" ]; then

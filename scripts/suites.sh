@@ -8,7 +8,9 @@
 #   probes COMMAND...    every one must be on PATH (a path is tried as it is);
 #                        a name with a leading ':' is a check function below,
 #                        which prints why it fails
-#   packages PACKAGE...  one line each group; @NAME takes suite NAME's packages
+#   packages PACKAGE...  one line each group; @NAME takes suite NAME's packages;
+#                        COMMAND?PACKAGE is PACKAGE only where no COMMAND is
+#                        on PATH (a newer one of the machine's is kept)
 #   runs COMMAND...      what runs it; a suite without one is the CMake
 #                        workflow preset of its name
 #
@@ -28,7 +30,13 @@ runs() { suite_command[$current_suite]="$*"; }
 packages_of() {
     local item
     for item in ${suite_packages[$1]}; do
-        if [[ $item == @* ]]; then packages_of "${item#@}"; else echo "$item"; fi
+        if [[ $item == @* ]]; then
+            packages_of "${item#@}"
+        elif [[ $item == *\?* ]]; then
+            command -v "${item%%\?*}" >/dev/null || echo "${item#*\?}"
+        else
+            echo "$item"
+        fi
     done | awk '!seen[$0]++'
 }
 
@@ -83,19 +91,19 @@ suite tsan "ThreadSanitizer build (gcc)"
 probes cmake g++
 packages @default
 
-suite windows "zebprops.dll for 64-bit Windows, cross-built with MinGW-w64, tested under wine"
+suite windows "The 64-bit zebprops.dll, cross-built with MinGW-w64, tested under wine"
 probes x86_64-w64-mingw32-g++-posix wine
 packages @default
 packages g++-mingw-w64-x86-64-posix wine wine64
 
 # The 32-bit DLLs, one per calling convention, tested under 32-bit wine
 # (its loader, /usr/lib/wine/wine, comes with the package wine32:i386).
-suite windows-x86-stdcall "the 32-bit __stdcall zebprops.dll (VBA, 32-bit Office), under 32-bit wine"
+suite windows-x86-stdcall "The 32-bit __stdcall zebprops.dll (VBA, 32-bit Office), under 32-bit wine"
 probes i686-w64-mingw32-g++-posix wine /usr/lib/wine/wine
 packages @default
 packages g++-mingw-w64-i686-posix wine wine32:i386
 
-suite windows-x86-cdecl "the 32-bit __cdecl zebprops.dll (C, C++, Fortran hosts), under 32-bit wine"
+suite windows-x86-cdecl "The 32-bit __cdecl zebprops.dll (C, C++, Fortran hosts), under 32-bit wine"
 probes i686-w64-mingw32-g++-posix wine /usr/lib/wine/wine
 packages @windows-x86-stdcall
 
@@ -112,22 +120,37 @@ probes aarch64-linux-gnu-g++ qemu-aarch64
 packages @default
 packages g++-aarch64-linux-gnu qemu-user
 
-suite fuzz "libFuzzer targets under AddressSanitizer and UBSan, bounded runs (clang 14)"
+suite fuzz "The libFuzzer targets under AddressSanitizer and UBSan, bounded runs (clang 14)"
 probes :clang_libfuzzer
 packages clang clang-14 libclang-rt-14-dev
 
 # Every release artifact of every platform, built twice from fresh clones of
 # HEAD in two folders and compared.
-suite release "every release artifact built twice from fresh clones and compared byte for byte"
+suite release "Every release artifact built twice from fresh clones and compared byte for byte"
 probes x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix aarch64-linux-gnu-g++ dpkg-deb git
-packages @windows @windows-x86-stdcall @linux-aarch64
+probes clang-14 wasm-ld-14
+packages @windows @windows-x86-stdcall @linux-aarch64 @wasm
 packages git
 runs bash scripts/build-release.sh --check
 
+# The WebAssembly module, the npm package and the calculator page: built
+# with clang 14 against wasi-libc, tested in Node and a headless Chromium.
+suite wasm "The WebAssembly module, npm package and calculator page, in Node and headless Chromium"
+probes cmake g++ clang-14 wasm-ld-14 node npm chromium chromedriver :wasm_sysroot_and_selenium
+packages cmake make g++ pkg-config file python3
+# clang 14 and lld for wasm32-wasi, wasi-libc and its C++ headers and builtins,
+# Chromium with its WebDriver and Selenium
+packages clang clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libclang-rt-14-dev-wasm32
+packages chromium chromium-driver python3-selenium
+# Node and npm from Debian only where none is on PATH: a machine whose image
+# carries a newer Node with its own npm keeps it (Debian's nodejs would
+# conflict with it)
+packages node?nodejs npm?npm
+
 # Every shell block of the README and docs/, as written, in a fresh copy.
-suite docs "every shell block of the README and docs/, run as written in a fresh copy"
+suite docs "Every shell block of the README and docs/, run as written in a fresh copy"
 probes python3 git
-packages @default
+packages @default @wasm
 packages git
 runs python3 tests/docs/run_doc_commands.py
 
@@ -151,6 +174,14 @@ clang_libfuzzer() {
         clang++-14 -fsanitize=fuzzer,address,undefined -x c++ - -o /dev/null >/dev/null 2>&1 &&
         return 0
     echo "clang++-14 with libFuzzer (packages clang-14, libclang-rt-14-dev) is missing"
+    return 1
+}
+
+# What the wasm build links and the page test drives Chromium with.
+wasm_sysroot_and_selenium() {
+    [ -f /usr/lib/wasm32-wasi/libc.a ] && [ -d /usr/include/wasm32-wasi/c++/v1 ] &&
+        /usr/bin/python3 -c 'import selenium' 2>/dev/null && return 0
+    echo "wasi-libc, libc++-14-dev-wasm32 or python3-selenium is not installed"
     return 1
 }
 

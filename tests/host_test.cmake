@@ -27,6 +27,12 @@
 # own, run/<name> in the calling build folder, so that whatever a host
 # leaves in its working directory (a crash report, a cache) stays out of
 # the source tree.
+# The library the tests are handed: the shipped one, or the WebAssembly
+# module in that build.
+if(NOT ZEBPROPS_TEST_LIBRARY_TARGET)
+    set(ZEBPROPS_TEST_LIBRARY_TARGET zebprops)
+endif()
+
 function(zebprops_host_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "PYTHON_PACKAGE;SERIAL;SANITIZER_PRELOAD"
         "PYTHON;DIRECTORY;WORK;SETS_UP;CLEANS_UP;LOCK;TIMEOUT;PASS_REGULAR_EXPRESSION"
@@ -60,7 +66,7 @@ function(zebprops_host_test name)
     set(python_path ${folder} ${ZEBPROPS_PYTHON_TEST_SUPPORT})
     set(environment
         PYTHONDONTWRITEBYTECODE=1
-        ZEBPROPS_TEST_LIBRARY=$<TARGET_FILE:zebprops>
+        ZEBPROPS_TEST_LIBRARY=$<TARGET_FILE:${ZEBPROPS_TEST_LIBRARY_TARGET}>
         ZEBPROPS_SOURCE_DIR=${PROJECT_SOURCE_DIR}
         ZEBPROPS_VERSION=${PROJECT_VERSION})
     if(TARGET zebprops_tool)
@@ -133,4 +139,19 @@ function(zebprops_require_program variable name)
             "(scripts/install-dependencies.sh installs what the suites need)")
         set(${variable} ${name} PARENT_SCOPE)
     endif()
+endfunction()
+
+# zebprops_leftovers_check()
+# The suite's fixture, which every test requires: a snapshot of the source
+# tree before the first test, compared after the last, when no office of
+# the build's tests may still run either (tests/leftovers).
+function(zebprops_leftovers_check)
+    set(folder ${PROJECT_SOURCE_DIR}/tests/leftovers)
+    set(environment
+        ZEBPROPS_BUILD_DIR=${PROJECT_BINARY_DIR}
+        ZEBPROPS_LEFTOVERS_SNAPSHOT=${PROJECT_BINARY_DIR}/tests/leftovers/source-tree.json)
+    zebprops_host_test(leftovers_snapshot UNITTEST test_leftovers.Snapshot
+        DIRECTORY ${folder} SETS_UP zebprops_suite ENVIRONMENT ${environment})
+    zebprops_host_test(nothing_left_behind UNITTEST test_leftovers.NothingLeftBehind
+        DIRECTORY ${folder} CLEANS_UP zebprops_suite ENVIRONMENT ${environment})
 endfunction()

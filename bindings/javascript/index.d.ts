@@ -1,0 +1,52 @@
+// Typings of the zebprops package (index.js).
+
+/** A composition: 1 to 4 entries, component k at index k - 1, in any scale. */
+export type Composition = readonly number[] | Float64Array;
+
+/** One composition, or a composition per point (one per temperature). */
+export type Compositions = Composition | readonly Composition[];
+
+/** The module's own exports, for hosts that follow the slot convention of
+ * include/zebprops.h: pointers are 32-bit byte offsets into `memory`,
+ * counts and positions 64-bit integers there. */
+export interface RawExports {
+    readonly memory: WebAssembly.Memory;
+    malloc(bytes: number): number;
+    free(pointer: number): void;
+    QV72NL_ZEBAVMOLW(work: number, ncomp: number, results: number, unread4: number,
+                     compositionPosition: number, resultPosition: number, unread7: number): void;
+    QV72NL_ZEBDMASS(work: number, ncomp: number, results: number, unread4: number,
+                    positions: number, resultPosition: number, unread7: number): void;
+    QV72NL_ZEBENTH(work: number, ncomp: number, results: number, unread4: number,
+                   positions: number, resultPosition: number, unread7: number): void;
+    QV72NL_ZEBMOLWTS(unread1: number, unread2: number, results: number, ncomp: number,
+                     unread5: number, resultPosition: number, unread7: number): void;
+    QV72NL_ZEBVISC(work: number, ncomp: number, results: number, unread4: number,
+                   positions: number, resultPosition: number, unread7: number): void;
+}
+
+export interface Zebprops {
+    /** Average molecular weight, kg/kmol (the composition normalised by its sum). */
+    averageMolecularWeight(x: Composition): number;
+    averageMolecularWeight(x: readonly Composition[]): Float64Array;
+    /** Molecular weights of components 1 to n (1 to 4), kg/kmol. */
+    molecularWeights(n: number): Float64Array;
+    /** Mass density, kg/m³. */
+    density(x: Composition): number;
+    density(x: readonly Composition[]): Float64Array;
+    /** Enthalpy from 273.1499938964844 K, kJ/mol; T in kelvin. */
+    enthalpy(T: number, x: Composition): number;
+    enthalpy(T: number | readonly number[] | Float64Array, x: Compositions): Float64Array;
+    /** Viscosity, Pa·s; T in kelvin. */
+    viscosity(T: number, x: Composition): number;
+    viscosity(T: number | readonly number[] | Float64Array, x: Compositions): Float64Array;
+    readonly raw: RawExports;
+    readonly memory: WebAssembly.Memory;
+}
+
+/** Instantiates the module: by default the zebprops.wasm beside the
+ * package (read from disk in Node, fetched by the module's URL in a
+ * browser); else the bytes, URL, Response or compiled module given. */
+export function load(
+    source?: ArrayBuffer | ArrayBufferView | URL | string | Response | WebAssembly.Module
+): Promise<Zebprops>;

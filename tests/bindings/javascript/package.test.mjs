@@ -1,0 +1,179 @@
+// The package's functions against the native library called directly,
+// bit for bit: a table of states with the special values, random states,
+// arrays and a composition per point; every refusal; every way to load.
+import assert from "node:assert/strict";
+import { createServer } from "node:http";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { test } from "node:test";
+
+import { PACKAGE_FOLDER, bits, loadPackage, moduleBytes, nativeResults, ulpDistance } from "./support/bits.mjs";
+
+const zebprops = await loadPackage();
+const { load } = await import(join(PACKAGE_FOLDER, "index.js"));
+
+const big = Number.MAX_VALUE, tiny = Number.MIN_VALUE;
+const TEMPERATURES = [298.15, 250, 450, 273.1499938964844, 0, -0, 1, 1.5, 1e-300, -10, 1e308,
+    Infinity, -Infinity, NaN, tiny];
+const COMPOSITIONS = [[0.25, 0.25, 0.25, 0.25], [1], [0, 1], [1, 1, 0], [0.1, 0.2, 0.3, 0.4], [3, 1, 4, 1.5],
+    [1e308, 1e308, 0, 0], [1e307], [-0, 1], [tiny, tiny], [NaN, 1], [Infinity, 0], [0, 0, 0, 0], [1, -1],
+    [-big, -big], [big, big], [-0, -0, -0, -0]];
+
+// A random state: 1 to 4 entries in [0, 1), T in [200, 600) K, from a
+// fixed seed so that a failure repeats.
+function randomStates(count) {
+    let seed = 0x9e3779b97f4a7c15n;
+    const next = () => {
+        seed ^= seed << 13n; seed &= 0xffffffffffffffffn;
+        seed ^= seed >> 7n;
+        seed ^= seed << 17n; seed &= 0xffffffffffffffffn;
+        return Number(seed >> 11n) / 2 ** 53;
+    };
+    return Array.from({ length: count }, () => ({
+        temperature: 200 + 400 * next(),
+        composition: Array.from({ length: 1 + Math.floor(4 * next()) }, next),
+    }));
+}
+
+const sameBits = (a, b) => bits(a) === bits(b) || (Number.isNaN(a) && Number.isNaN(b));
+
+// Every routine over the states; VISC may differ by a few units in the
+// last place where the two C libraries' pow round otherwise.
+function compareWithNative(states, label) {
+    const calls = [];
+    for (const { temperature, composition } of states) {
+        for (const routine of ["AVMOLW", "DMASS", "ENTH", "VISC"]) calls.push({ routine, temperature, composition });
+    }
+    const expected = nativeResults(calls);
+    const got = states.flatMap(({ temperature: T, composition: x }) =>
+        [zebprops.averageMolecularWeight(x), zebprops.density(x), zebprops.enthalpy(T, x), zebprops.viscosity(T, x)]);
+    const wrong = [];
+    let viscDiffering = 0, viscMost = 0;
+    calls.forEach((call, i) => {
+        if (sameBits(got[i], expected[i])) return;
+        const what = `${call.routine}(${call.temperature}, [${call.composition}]): ${got[i]}, native ${expected[i]}`;
+        if (call.routine === "VISC" && ulpDistance(got[i], expected[i]) <= 4) {
+            viscDiffering++;
+            viscMost = Math.max(viscMost, ulpDistance(got[i], expected[i]));
+        } else {
+            wrong.push(what);
+        }
+    });
+    console.log(`${label}: ${states.length} states; VISC differs in ${viscDiffering}, ` +
+        `by at most ${viscMost} units in the last place`);
+    assert.deepEqual(wrong, []);
+}
+
+test("every function gives the native bits over the table of special states", () => {
+    compareWithNative(TEMPERATURES.flatMap((temperature) =>
+        COMPOSITIONS.map((composition) => ({ temperature, composition }))), "special states");
+});
+
+test("every function gives the native bits over random states", () => {
+    compareWithNative(randomStates(20000), "random states");
+});
+
+test("molecularWeights(n) gives the native weights for every count", () => {
+    const expected = nativeResults([1, 2, 3, 4].map((count) => ({ routine: "MOLWTS", count })));
+    for (const n of [1, 2, 3, 4]) {
+        const got = zebprops.molecularWeights(n);
+        assert.ok(got instanceof Float64Array);
+        assert.deepEqual(Array.from(got, bits), expected[n - 1].map(bits));
+    }
+});
+
+test("arrays and a composition per point give what each point gives alone", () => {
+    const T = [250, 298.15, NaN, 400, -0];
+    const x = [0.1, 0.2, 0.3, 0.4];
+    const xs = [[1], [0, 1], [1, 1, 0], [NaN, 1], [0.25, 0.25, 0.25, 0.25]];
+    const cases = [
+        ["enthalpy, T an array", zebprops.enthalpy(T, x), T.map((t) => zebprops.enthalpy(t, x))],
+        ["viscosity, T a Float64Array", zebprops.viscosity(Float64Array.from(T), Float64Array.from(x)),
+            T.map((t) => zebprops.viscosity(t, x))],
+        ["viscosity, a composition per point", zebprops.viscosity(T, xs), T.map((t, i) => zebprops.viscosity(t, xs[i]))],
+        ["enthalpy, one T and a composition per point", zebprops.enthalpy(300, xs), xs.map((c) => zebprops.enthalpy(300, c))],
+        ["averageMolecularWeight per composition", zebprops.averageMolecularWeight(xs), xs.map(zebprops.averageMolecularWeight)],
+        ["density per composition", zebprops.density(xs.map((c) => Float64Array.from(c))), xs.map(zebprops.density)],
+        ["no temperatures", zebprops.viscosity([], x), []],
+    ];
+    for (const [what, got, expected] of cases) {
+        assert.ok(got instanceof Float64Array, what);
+        assert.deepEqual(Array.from(got, bits), expected.map(bits), what);
+    }
+    assert.equal(typeof zebprops.viscosity(300, x), "number");
+});
+
+// Refused before any call: the module's memory is the same bytes after.
+const REFUSALS = [
+    ["an empty composition", () => zebprops.averageMolecularWeight([]), RangeError],
+    ["five entries", () => zebprops.density([1, 2, 3, 4, 5]), RangeError],
+    ["five entries, Float64Array", () => zebprops.enthalpy(300, new Float64Array(5)), RangeError],
+    ["an empty composition among several", () => zebprops.density([[1], []]), RangeError],
+    ["a string entry", () => zebprops.averageMolecularWeight(["1"]), TypeError],
+    ["a null entry", () => zebprops.viscosity(300, [1, null]), TypeError],
+    ["a BigInt entry", () => zebprops.density([1n]), TypeError],
+    ["a string composition", () => zebprops.density("0.25"), TypeError],
+    ["no composition", () => zebprops.viscosity(300), TypeError],
+    ["a bad entry in the last composition", () => zebprops.viscosity([1, 2], [[1], [1, "2"]]), TypeError],
+    ["a composition mixed with a number", () => zebprops.viscosity(300, [[1], 2]), TypeError],
+    ["a string temperature", () => zebprops.enthalpy("300", [1]), TypeError],
+    ["a string among the temperatures", () => zebprops.viscosity([300, "310"], [1]), TypeError],
+    ["an Int32Array of temperatures", () => zebprops.viscosity(new Int32Array([300]), [1]), TypeError],
+    ["fewer compositions than temperatures", () => zebprops.viscosity([300, 310, 320], [[1], [1]]), RangeError],
+    ["a count of 0", () => zebprops.molecularWeights(0), RangeError],
+    ["a count of 5", () => zebprops.molecularWeights(5), RangeError],
+    ["a count of 2.5", () => zebprops.molecularWeights(2.5), RangeError],
+    ["a count of NaN", () => zebprops.molecularWeights(NaN), RangeError],
+    ["a string count", () => zebprops.molecularWeights("2"), TypeError],
+    ["no count", () => zebprops.molecularWeights(), TypeError],
+];
+
+for (const [what, call, kind] of REFUSALS) {
+    test(`refused: ${what}`, () => {
+        zebprops.viscosity(298.15, [0.25, 0.25, 0.25, 0.25]);
+        const before = new Uint8Array(zebprops.memory.buffer).slice();
+        assert.throws(call, (error) => error instanceof kind && error.message.startsWith("zebprops: "));
+        assert.deepEqual(new Uint8Array(zebprops.memory.buffer), before);
+    });
+}
+
+test("the module imports nothing and exports the five routines, its memory, malloc and free", () => {
+    const module = new WebAssembly.Module(moduleBytes());
+    assert.deepEqual(WebAssembly.Module.imports(module), []);
+    assert.deepEqual(WebAssembly.Module.exports(module).map((e) => `${e.kind} ${e.name}`).sort(), [
+        "function QV72NL_ZEBAVMOLW", "function QV72NL_ZEBDMASS", "function QV72NL_ZEBENTH",
+        "function QV72NL_ZEBMOLWTS", "function QV72NL_ZEBVISC", "function free", "function malloc", "memory memory"]);
+    assert.deepEqual(Object.keys(zebprops.raw).sort(), WebAssembly.Module.exports(module).map((e) => e.name).sort());
+});
+
+test("load() takes the module from beside the package, or from bytes, a URL, a Response or a Module", async () => {
+    const bytes = moduleBytes();
+    const fileUrl = pathToFileURL(join(PACKAGE_FOLDER, "zebprops.wasm"));
+    const server = createServer((request, response) => {
+        response.writeHead(request.url === "/zebprops.wasm" ? 200 : 404, { "content-type": "application/wasm" });
+        response.end(request.url === "/zebprops.wasm" ? bytes : "");
+    });
+    await new Promise((done) => server.listen(0, "127.0.0.1", done));
+    const http = `http://127.0.0.1:${server.address().port}`;
+    try {
+        const sources = {
+            "nothing": undefined,
+            "bytes": bytes,
+            "an ArrayBuffer": bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length),
+            "a file URL": fileUrl,
+            "a file URL as a string": fileUrl.href,
+            "an http URL": new URL(`${http}/zebprops.wasm`),
+            "a Response": new Response(bytes),
+            "a Module": new WebAssembly.Module(bytes),
+        };
+        const expected = bits(zebprops.viscosity(298.15, [0.25, 0.25, 0.25, 0.25]));
+        for (const [what, source] of Object.entries(sources)) {
+            const loaded = await load(source);
+            assert.equal(bits(loaded.viscosity(298.15, [0.25, 0.25, 0.25, 0.25])), expected, what);
+        }
+        await assert.rejects(load(42), TypeError);
+        await assert.rejects(load(`${http}/missing.wasm`), /HTTP 404/);
+    } finally {
+        server.close();
+    }
+});
