@@ -2,23 +2,41 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace zebprops_tool {
+namespace {
+
+char* put_text(char* out, const char* text) {
+    const std::size_t size = std::strlen(text);
+    std::memcpy(out, text, size);
+    return out + size;
+}
+
+}  // namespace
+
+char* put_shortest(char* out, double value) {
+    if (std::isnan(value)) return put_text(out, "nan");
+    if (std::isinf(value)) return put_text(out, value > 0 ? "inf" : "-inf");
+    return std::to_chars(out, out + max_number_chars, value).ptr;
+}
+
+char* put_json_number(char* out, double value) {
+    if (!std::isfinite(value)) return put_text(out, "null");
+    // Many JSON readers take "-0" for the integer 0 and lose the sign; a
+    // fraction part keeps it a floating-point negative zero.
+    if (value == 0.0 && std::signbit(value)) return put_text(out, "-0.0");
+    return put_shortest(out, value);
+}
 
 std::string shortest(double value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
+    char text[max_number_chars];
+    return std::string(text, put_shortest(text, value));
 }
 
 std::string json_number(double value) {
-    if (!std::isfinite(value)) return "null";
-    // Many JSON readers take "-0" for the integer 0 and lose the sign; a
-    // fraction part keeps it a floating-point negative zero.
-    if (value == 0.0 && std::signbit(value)) return "-0.0";
-    return shortest(value);
+    char text[max_number_chars];
+    return std::string(text, put_json_number(text, value));
 }
 
 std::string json_list(const std::vector<double>& values) {

@@ -2,16 +2,28 @@
 // binary64, so what a user reads is exactly what the library returned.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace zebprops_tool {
 
-// Shortest round-trip form; "nan", "inf" and "-inf" for non-finite values.
-std::string shortest(double value);
+// Room enough for any one number put_shortest() or put_json_number() writes
+// ("-2.2250738585072014e-308" is 24 characters).
+inline constexpr std::size_t max_number_chars = 32;
 
-// As shortest(), but JSON has no non-finite numbers: those become null; a
-// negative zero is written "-0.0" so that readers keep its sign.
+// Writes the shortest round-trip form of `value` at `out` (no terminating
+// NUL) and returns the end: "nan", "inf" and "-inf" for non-finite values.
+// Long outputs format into a buffer with these, one number after another,
+// with no string made per number.
+char* put_shortest(char* out, double value);
+
+// As put_shortest(), but JSON has no non-finite numbers: those become null;
+// a negative zero is written "-0.0" so that readers keep its sign.
+char* put_json_number(char* out, double value);
+
+// The same forms as strings.
+std::string shortest(double value);
 std::string json_number(double value);
 
 // A JSON array of json_number()s: "[1, 0.5, null]".

@@ -1,0 +1,24 @@
+// eval's JSON object for one state, written once for eval and for each line
+// of eval --states.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "number_format.h"
+#include "state_properties.h"
+
+namespace zebprops_tool {
+
+// Room enough for any one object put_state_json() writes.
+inline constexpr std::size_t max_state_json_chars = 512 + 16 * max_number_chars;
+
+// Writes {"temperature": .., "composition": [..], "average_molecular_weight":
+// .., "molecular_weights": .., "density": .., "enthalpy": .., "viscosity": ..}
+// at `out` (no newline) and returns the end. `weights` is the molecular
+// weights as json_list() writes them: they depend on the length of the
+// composition only, so a caller with many states renders them once.
+char* put_state_json(char* out, double temperature, const double* x, std::size_t ncomp,
+                     const mixture_properties& p, const std::string& weights);
+
+}  // namespace zebprops_tool

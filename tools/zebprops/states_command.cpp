@@ -1,0 +1,60 @@
+#include "states_command.h"
+
+#include <cstdio>
+#include <string>
+
+#include "number_format.h"
+#include "state_json.h"
+#include "state_properties.h"
+
+namespace zebprops_tool {
+
+int run_states(states_file& input, output_format format, const zebprops_host::routines& lib) {
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    const std::size_t n = input.components();
+    if (format == output_format::csv) {
+        std::string header = "temperature";
+        for (std::size_t k = 1; k <= n; ++k) {
+            header += ",x";
+            header += std::to_string(k);
+        }
+        header += ",average_molecular_weight,density,enthalpy,viscosity\n";
+        std::fputs(header.c_str(), stdout);
+    }
+    const std::string weights = json_list(molecular_weights(lib, n));
+
+    char line[max_state_json_chars];
+    double temperature;
+    zebprops_host::composition x{};
+    std::string error;
+    states_file::outcome got;
+    while ((got = input.next(temperature, x, error)) == states_file::outcome::state) {
+        const mixture_properties p = evaluate_mixture(lib, temperature, x, n);
+        char* end = line;
+        if (format == output_format::json) {
+            end = put_state_json(end, temperature, x.data(), n, p, weights);
+        } else {
+            end = put_shortest(end, temperature);
+            for (std::size_t k = 0; k < n; ++k) {
+                *end++ = ',';
+                end = put_shortest(end, x[k]);
+            }
+            for (double v : {p.average_molecular_weight, p.density, p.enthalpy, p.viscosity}) {
+                *end++ = ',';
+                end = put_shortest(end, v);
+            }
+        }
+        *end++ = '\n';
+        std::fwrite(line, 1, static_cast<std::size_t>(end - line), stdout);
+    }
+    if (got == states_file::outcome::error) {
+        // What was computed is out before the error that ends the run.
+        std::fflush(stdout);
+        std::fprintf(stderr, "zebprops: %s\n", error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace zebprops_tool
