@@ -1,5 +1,6 @@
 #include "number_format.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -27,6 +28,17 @@ char* put_json_number(char* out, double value) {
     // fraction part keeps it a floating-point negative zero.
     if (value == 0.0 && std::signbit(value)) return put_text(out, "-0.0");
     return put_shortest(out, value);
+}
+
+char* column_text::put(char* out, double value) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    if (!known_ || bits != bits_) {
+        size_ = static_cast<std::size_t>(put_shortest(text_, value) - text_);
+        bits_ = bits;
+        known_ = true;
+    }
+    std::memcpy(out, text_, size_);
+    return out + size_;
 }
 
 std::string shortest(double value) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,21 @@ char* put_shortest(char* out, double value);
 // As put_shortest(), but JSON has no non-finite numbers: those become null;
 // a negative zero is written "-0.0" so that readers keep its sign.
 char* put_json_number(char* out, double value);
+
+// One column of a long output: the text of its last number, formatted
+// again only when the value changes. Columns that repeat from line to line
+// (a composition, or a property that does not depend on what changes) cost
+// a copy instead of a formatting.
+class column_text {
+public:
+    char* put(char* out, double value);
+
+private:
+    std::uint64_t bits_ = 0;
+    bool known_ = false;
+    std::size_t size_ = 0;
+    char text_[max_number_chars];
+};
 
 // The same forms as strings.
 std::string shortest(double value);

@@ -12,6 +12,7 @@ namespace zebprops_tool {
 int run_states(states_file& input, output_format format, const zebprops_host::routines& lib) {
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    input.flush_before_reading(stdout);
     const std::size_t n = input.components();
     if (format == output_format::csv) {
         std::string header = "temperature";
@@ -25,6 +26,7 @@ int run_states(states_file& input, output_format format, const zebprops_host::ro
     const std::string weights = json_list(molecular_weights(lib, n));
 
     char line[max_state_json_chars];
+    column_text columns[1 + 4 + 4];
     double temperature;
     zebprops_host::composition x{};
     std::string error;
@@ -35,14 +37,15 @@ int run_states(states_file& input, output_format format, const zebprops_host::ro
         if (format == output_format::json) {
             end = put_state_json(end, temperature, x.data(), n, p, weights);
         } else {
-            end = put_shortest(end, temperature);
+            end = columns[0].put(end, temperature);
             for (std::size_t k = 0; k < n; ++k) {
                 *end++ = ',';
-                end = put_shortest(end, x[k]);
+                end = columns[1 + k].put(end, x[k]);
             }
+            std::size_t k = 1 + n;
             for (double v : {p.average_molecular_weight, p.density, p.enthalpy, p.viscosity}) {
                 *end++ = ',';
-                end = put_shortest(end, v);
+                end = columns[k++].put(end, v);
             }
         }
         *end++ = '\n';

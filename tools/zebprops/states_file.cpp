@@ -3,6 +3,12 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "command_line.h"
 
 namespace zebprops_tool {
@@ -26,6 +32,41 @@ std::string component_name(std::size_t k) {
     std::string name = "x";
     name += std::to_string(k);
     return name;
+}
+
+// One read of what the file has now, up to `size` bytes; 0 at its end, -1
+// on error. (fread would wait until the whole buffer is full.)
+long read_some(std::FILE* file, char* buffer, std::size_t size) {
+    while (true) {
+#if defined(_WIN32)
+        const long got = _read(_fileno(file), buffer, static_cast<unsigned>(size));
+#else
+        const long got = static_cast<long>(::read(fileno(file), buffer, size));
+#endif
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
+
+// A field as errors show it: in single quotes, with control bytes (a stray
+// carriage return, say) written as escapes so that the line stays one line.
+std::string quoted(std::string_view field) {
+    std::string text = "'";
+    for (const char c : field) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\r') {
+            text += "\\r";
+        } else if (c == '\t') {
+            text += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            const char digits[] = "0123456789abcdef";
+            text += "\\x";
+            text += digits[byte >> 4];
+            text += digits[byte & 15];
+        } else {
+            text += c;
+        }
+    }
+    return text + "'";
 }
 
 }  // namespace
@@ -80,7 +121,7 @@ bool states_file::open(const std::string& path, std::string& error) {
     for (; next_field(line, more, field); ++count) {
         const std::string want = count == 0 ? "temperature" : component_name(count);
         if (count > 4 || field != want) {
-            error = at(count) + "'" + std::string(field) + "' where the header needs " +
+            error = at(count) + quoted(field) + " where the header needs " +
                     (count > 4 ? std::string("no more fields") : want) + "; " +
                     std::string(header_rule);
             return false;
@@ -108,16 +149,17 @@ bool states_file::next_line(std::string_view& line, std::string& error) {
                         std::to_string(max_line_bytes) + " bytes";
                 return false;
             }
-            const std::size_t got = std::fread(buffer_ + end_, 1, max_line_bytes - end_, file_);
-            end_ += got;
-            if (got == 0) {
-                if (std::ferror(file_)) {
-                    error = name_ + ":" + std::to_string(line_number_ + 1) +
-                            ": read error: " + std::strerror(errno);
-                    return false;
-                }
-                at_eof_ = true;
+            if (output_) std::fflush(output_);
+            // What is there, not a full buffer: in a pipeline the lines
+            // written so far are read, and answered, at once.
+            const long got = read_some(file_, buffer_ + end_, max_line_bytes - end_);
+            if (got < 0) {
+                error = name_ + ":" + std::to_string(line_number_ + 1) +
+                        ": read error: " + std::strerror(errno);
+                return false;
             }
+            if (got == 0) at_eof_ = true;
+            end_ += static_cast<std::size_t>(got);
             continue;
         }
         std::size_t size;
@@ -149,10 +191,16 @@ states_file::outcome states_file::next(double& temperature, zebprops_host::compo
             return outcome::error;
         }
         double& value = k == 0 ? temperature : x[k - 1];
+        if (field == last_text_[k] && !field.empty()) {
+            value = last_value_[k];
+            continue;
+        }
         if (!parse_real(field, value)) {
-            error = where(k) + "'" + std::string(field) + "' is not a number";
+            error = where(k) + quoted(field) + " is not a number";
             return outcome::error;
         }
+        last_text_[k].assign(field);
+        last_value_[k] = value;
     }
     if (more) {
         error = where(components_ + 1) + "past the header's " + std::to_string(components_ + 1) +

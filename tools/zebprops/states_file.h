@@ -34,6 +34,11 @@ public:
     // The header's n.
     std::size_t components() const { return components_; }
 
+    // Flushes `output` whenever the input must be read further, so that in
+    // a pipeline the results of the lines read so far go on before the
+    // tool waits for more.
+    void flush_before_reading(std::FILE* output) { output_ = output; }
+
     enum class outcome { state, end, error };
 
     // The next state. On error, `error` names the file, the line number
@@ -48,6 +53,7 @@ private:
     std::string field_name(std::size_t field) const;
 
     std::FILE* file_ = nullptr;
+    std::FILE* output_ = nullptr;
     bool owned_ = false;
     std::string name_;  // as errors show it
     std::size_t line_number_ = 0;
@@ -55,6 +61,10 @@ private:
     char* buffer_ = nullptr;
     std::size_t begin_ = 0, end_ = 0;  // the unread bytes of buffer_
     bool at_eof_ = false;
+    // Each field's text and value on the last line: a field that repeats
+    // (a composition shared by many states) is not parsed again.
+    std::string last_text_[1 + zebprops_host::max_components];
+    double last_value_[1 + zebprops_host::max_components] = {};
 };
 
 }  // namespace zebprops_tool

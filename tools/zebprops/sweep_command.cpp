@@ -50,18 +50,22 @@ std::size_t display_width(const std::string& text) {
 }
 
 // The five numbers of a point (temperature, then the four properties),
-// formatted one after another, comma-separated.
+// formatted one after another, comma-separated. For one composition the
+// average molecular weight and the density repeat point after point, so
+// each column formats only a new value.
 struct point_text {
     static constexpr std::size_t numbers = 5;
     char text[numbers * (max_number_chars + 1)];
     std::size_t size = 0;
+    column_text columns[numbers];
 };
 
 void format_point(point_text& out, double t, const mixture_properties& p) {
     char* end = out.text;
+    std::size_t k = 0;
     for (double v : {t, p.average_molecular_weight, p.density, p.enthalpy, p.viscosity}) {
-        if (end != out.text) *end++ = ',';
-        end = put_shortest(end, v);
+        if (k) *end++ = ',';
+        end = out.columns[k++].put(end, v);
     }
     out.size = static_cast<std::size_t>(end - out.text);
 }
