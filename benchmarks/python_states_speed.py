@@ -32,6 +32,7 @@ import zebprops  # noqa: E402  (from this checkout, after the path is set)
 
 X = [0.1, 0.2, 0.3, 0.4]
 THREADS = 4
+BLOCK = 10_000
 
 
 def reference_loop(folder):
@@ -52,6 +53,8 @@ def main(argv=None):
                         default=os.path.join(SOURCE, "build", "default", "lib", "libzebprops.so.1"))
     parser.add_argument("--states", type=int, default=1_000_000)
     parser.add_argument("--repeats", type=int, default=9)
+    parser.add_argument("--block", type=int, default=BLOCK,
+                        help="states a call on the threads (default %(default)s)")
     args = parser.parse_args(argv)
     n = args.states
 
@@ -70,13 +73,34 @@ def main(argv=None):
             return out
 
         def threaded(count):
-            parts = numpy.array_split(numpy.arange(n), count)
-            bounds = [(p[0], p[-1] + 1) for p in parts]
+            # Each thread walks its share in blocks of BLOCK states, one call
+            # a block, as a program that splits its work does; blocks that
+            # small reuse the memory of the last result instead of faulting
+            # in fresh pages, which the threads of one process take in turn.
+            shares = numpy.array_split(numpy.arange(0, n, args.block), count)
             out = numpy.empty(n)
 
-            def work(a, b):
-                out[a:b] = lib.viscosity(t[a:b], per_state[a:b])
-            threads = [threading.Thread(target=work, args=bound) for bound in bounds]
+            def work(starts):
+                for a in starts:
+                    b = a + args.block
+                    out[a:b] = lib.viscosity(t[a:b], per_state[a:b])
+            threads = [threading.Thread(target=work, args=(share,)) for share in shares]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+            return out
+
+        def c_threaded(count):
+            # The machine's own ceiling: the C loop on as many threads.
+            shares = numpy.array_split(numpy.arange(n), count)
+            out = numpy.empty(n)
+
+            def work(share):
+                a = share[0]
+                c_loop(routine, len(share), t[a:].ctypes.data, per_state[a:].ctypes.data, 4, 4,
+                       out[a:].ctypes.data)
+            threads = [threading.Thread(target=work, args=(share,)) for share in shares]
             for thread in threads:
                 thread.start()
             for thread in threads:
@@ -90,6 +114,8 @@ def main(argv=None):
             "Library.viscosity(T, X)": lambda: lib.viscosity(t, per_state),
             "Library.viscosity(T, X), 1 thread": lambda: threaded(1),
             f"Library.viscosity(T, X), {THREADS} threads": lambda: threaded(THREADS),
+            "C loop, 1 thread": lambda: c_threaded(1),
+            f"C loop, {THREADS} threads": lambda: c_threaded(THREADS),
         }
         # The same bits every way, before any timing.
         for one_way, other in (("C loop, one composition", "Library.viscosity(T, x)"),
@@ -124,6 +150,10 @@ def main(argv=None):
     print(f"  {f'{THREADS} threads':40s} "
           f"{per_state_ns(f'Library.viscosity(T, X), {THREADS} threads'):7.2f} ns/state  "
           f"{one_thread / many:5.2f}x as fast as 1 thread")
+    c_ratio = best["C loop, 1 thread"] / best[f"C loop, {THREADS} threads"]
+    print(f"  {f'the C loop on {THREADS} threads':40s} "
+          f"{per_state_ns(f'C loop, {THREADS} threads'):7.2f} ns/state  "
+          f"{c_ratio:5.2f}x as fast as on 1 (the machine's own ceiling)")
     return 0
 
 
