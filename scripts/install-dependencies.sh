@@ -26,6 +26,8 @@ packages=(
     # the Python package: numpy arrays, plots, wheels in a fresh venv, cffi hosts
     python3-numpy python3-matplotlib python3-venv python3-pip python3-wheel
     python3-setuptools python3-cffi
+    # the Python package on a Dask cluster of worker processes
+    python3-dask python3-distributed
     # the asan and fuzz suites (clang 14, its sanitizer and libFuzzer runtimes)
     clang clang-14 libclang-rt-14-dev
     # the Windows x64 suite: MinGW-w64 cross compiler, wine
