@@ -30,7 +30,11 @@ void zebprops_reference_loop_r(const int32_t *code, const int32_t *n, const doub
                                         "QV72NL_ZEBENTH", "QV72NL_ZEBVISC"};
     double work[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     const int64_t positions[3] = {1, 2, 3};
-    const int64_t first = 1, count = *ncomp;
+    const int64_t first = 1, count = *ncomp, states = *n;
+    /* In locals: out may alias what the pointers point at, as far as the
+     * compiler knows, and every store would reload them. */
+    const int64_t ts = *t_stride, xs = *x_stride, xe = *x_entry_stride;
+    const int64_t *slot5 = *code == 1 ? &positions[2] : positions;
     /* RTLD_NOLOAD: the copy the host loaded, never a second one. */
     void *library = dlopen("libzebprops.so.1", RTLD_NOW | RTLD_NOLOAD);
     zebprops_mixture_fn volatile routine;
@@ -43,13 +47,12 @@ void zebprops_reference_loop_r(const int32_t *code, const int32_t *n, const doub
     if (routine == NULL)
         return;
     clock_gettime(CLOCK_MONOTONIC, &start);
-    for (int64_t i = 0; i < *n; ++i) {
-        work[0] = t[i * *t_stride];
+    for (int64_t i = 0; i < states; ++i) {
+        work[0] = t[i * ts];
         for (int64_t j = 0; j < count; ++j)
-            work[2 + j] = x[i * *x_stride + j * *x_entry_stride];
+            work[2 + j] = x[i * xs + j * xe];
         /* AVMOLW reads one position in slot 5: the composition's. */
-        routine(work, &count, &out[i], NULL, *code == 1 ? &positions[2] : positions, &first,
-                NULL);
+        routine(work, &count, &out[i], NULL, slot5, &first, NULL);
     }
     clock_gettime(CLOCK_MONOTONIC, &stop);
     *seconds = (double)(stop.tv_sec - start.tv_sec) + 1e-9 * (double)(stop.tv_nsec - start.tv_nsec);
