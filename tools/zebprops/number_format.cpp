@@ -33,7 +33,8 @@ char* put_json_number(char* out, double value) {
 char* column_text::put(char* out, double value) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     if (!known_ || bits != bits_) {
-        size_ = static_cast<std::size_t>(put_shortest(text_, value) - text_);
+        char* end = json_ ? put_json_number(text_, value) : put_shortest(text_, value);
+        size_ = static_cast<std::size_t>(end - text_);
         bits_ = bits;
         known_ = true;
     }

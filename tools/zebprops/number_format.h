@@ -29,9 +29,14 @@ char* put_json_number(char* out, double value);
 // a copy instead of a formatting.
 class column_text {
 public:
+    // A column of JSON numbers (put_json_number()) or, by default, of
+    // put_shortest()'s.
+    explicit column_text(bool json = false) : json_(json) {}
+
     char* put(char* out, double value);
 
 private:
+    bool json_;
     std::uint64_t bits_ = 0;
     bool known_ = false;
     std::size_t size_ = 0;

@@ -21,4 +21,19 @@ inline constexpr std::size_t max_state_json_chars = 512 + 16 * max_number_chars;
 char* put_state_json(char* out, double temperature, const double* x, std::size_t ncomp,
                      const mixture_properties& p, const std::string& weights);
 
+// The same for a stream of states: each of the object's numbers is a column
+// (the temperature, the composition's entries, the four properties) that
+// formats only a value that changed since the last object.
+class state_json_lines {
+public:
+    char* put(char* out, double temperature, const double* x, std::size_t ncomp,
+              const mixture_properties& p, const std::string& weights);
+
+private:
+    column_text columns_[1 + 4 + 4] = {
+        column_text(true), column_text(true), column_text(true),
+        column_text(true), column_text(true), column_text(true),
+        column_text(true), column_text(true), column_text(true)};
+};
+
 }  // namespace zebprops_tool

@@ -27,6 +27,7 @@ int run_states(states_file& input, output_format format, const zebprops_host::ro
 
     char line[max_state_json_chars];
     column_text columns[1 + 4 + 4];
+    state_json_lines json;
     double temperature;
     zebprops_host::composition x{};
     std::string error;
@@ -35,7 +36,7 @@ int run_states(states_file& input, output_format format, const zebprops_host::ro
         const mixture_properties p = evaluate_mixture(lib, temperature, x, n);
         char* end = line;
         if (format == output_format::json) {
-            end = put_state_json(end, temperature, x.data(), n, p, weights);
+            end = json.put(end, temperature, x.data(), n, p, weights);
         } else {
             end = columns[0].put(end, temperature);
             for (std::size_t k = 0; k < n; ++k) {
