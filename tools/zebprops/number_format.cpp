@@ -42,6 +42,54 @@ char* column_text::put(char* out, double value) {
     return out + size_;
 }
 
+bool is_shortest_form(std::string_view text) {
+    constexpr std::size_t max_exact_digits = 15;  // DBL_DIG
+    std::size_t at = 0;
+    if (at < text.size() && text[at] == '-') ++at;
+    const std::size_t integer_start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    const std::string_view integer = text.substr(integer_start, at - integer_start);
+    std::string_view fraction;
+    if (at < text.size() && text[at] == '.') {
+        const std::size_t fraction_start = ++at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        fraction = text.substr(fraction_start, at - fraction_start);
+        if (fraction.empty() || fraction.back() == '0') return false;
+    }
+    if (at != text.size() || integer.empty()) return false;
+    if (integer.size() > 1 && integer.front() == '0') return false;
+
+    // The significant digits and the decimal exponent of the first one.
+    std::size_t digits;
+    int exponent;
+    if (integer != "0") {
+        const std::size_t last = integer.find_last_not_of('0');
+        digits = fraction.empty() ? last + 1 : integer.size() + fraction.size();
+        exponent = static_cast<int>(integer.size()) - 1;
+    } else {
+        const std::size_t first = fraction.find_first_not_of('0');
+        if (first == std::string_view::npos) return false;  // zero: formatted
+        digits = fraction.size() - first;
+        exponent = -static_cast<int>(first) - 1;
+    }
+    // Plain text of a number of 2^53 or more shows its exact integer
+    // digits, not the shortest ones followed by zeros; below 10^15 every
+    // integer is exact, so the two agree.
+    if (digits > max_exact_digits || integer.size() > max_exact_digits) return false;
+    // d[.ddd]e±XX: at least two exponent digits.
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    const std::size_t exponent_digits = magnitude >= 100 ? 3 : 2;
+    const std::size_t exponent_form = digits + (digits > 1 ? 1 : 0) + 2 + exponent_digits;
+    const std::size_t plain_form = text.size() - integer_start;
+    return plain_form <= exponent_form;
+}
+
+char* column_text::put(char* out, double value, std::string_view text) {
+    if (!is_shortest_form(text)) return put(out, value);
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
 std::string shortest(double value) {
     char text[max_number_chars];
     return std::string(text, put_shortest(text, value));

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zebprops_tool {
@@ -35,6 +36,10 @@ public:
 
     char* put(char* out, double value);
 
+    // `value` read from `text`: the text itself when is_shortest_form(),
+    // else put(value).
+    char* put(char* out, double value, std::string_view text);
+
 private:
     bool json_;
     std::uint64_t bits_ = 0;
@@ -42,6 +47,19 @@ private:
     std::size_t size_ = 0;
     char text_[max_number_chars];
 };
+
+// True when `text` is already what put_shortest() and put_json_number()
+// write for the number it reads as, so that a tool echoing its input may
+// copy the text instead of formatting the number. A sufficient test, not a
+// complete one: it takes plain decimals only ("-12.5", "300", "0.25"; no
+// exponent, sign '+', leading or trailing zero, and not zero itself) below
+// 10^15 with at most 15 significant digits, and only where the plain form
+// is no longer than the exponent form. Two decimals of at most 15 significant
+// digits never read as the same binary64 (in its normal range, where
+// such text lies), so such a text is the shortest that reads back to its
+// number; and among a shortest plain and exponent form, the shorter is
+// printed, the plain one on a tie.
+bool is_shortest_form(std::string_view text);
 
 // The same forms as strings.
 std::string shortest(double value);

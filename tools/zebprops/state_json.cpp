@@ -51,10 +51,12 @@ char* put_state_json(char* out, double temperature, const double* x, std::size_t
 }
 
 char* state_json_lines::put(char* out, double temperature, const double* x, std::size_t ncomp,
-                            const mixture_properties& p, const std::string& weights) {
+                            const mixture_properties& p, const std::string& weights,
+                            const std::string_view* texts) {
     return put_object(out, temperature, x, ncomp, p, weights,
-                      [this](std::size_t k, char* at, double value) {
-                          return columns_[k].put(at, value);
+                      [this, ncomp, texts](std::size_t k, char* at, double value) {
+                          return k <= ncomp ? columns_[k].put(at, value, texts[k])
+                                            : columns_[k].put(at, value);
                       });
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "number_format.h"
 #include "state_properties.h"
@@ -26,8 +27,11 @@ char* put_state_json(char* out, double temperature, const double* x, std::size_t
 // formats only a value that changed since the last object.
 class state_json_lines {
 public:
+    // `texts` holds the text the temperature and each entry were read from:
+    // column_text::put() copies it where it is already the number's form.
     char* put(char* out, double temperature, const double* x, std::size_t ncomp,
-              const mixture_properties& p, const std::string& weights);
+              const mixture_properties& p, const std::string& weights,
+              const std::string_view* texts);
 
 private:
     column_text columns_[1 + 4 + 4] = {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "number_format.h"
 #include "state_json.h"
@@ -32,16 +33,19 @@ int run_states(states_file& input, output_format format, const zebprops_host::ro
     zebprops_host::composition x{};
     std::string error;
     states_file::outcome got;
-    while ((got = input.next(temperature, x, error)) == states_file::outcome::state) {
+    // Each field's text: an echo copies it where it is already the number's
+    // shortest form, as input written by a program often is.
+    std::string_view texts[1 + zebprops_host::max_components];
+    while ((got = input.next(temperature, x, error, texts)) == states_file::outcome::state) {
         const mixture_properties p = evaluate_mixture(lib, temperature, x, n);
         char* end = line;
         if (format == output_format::json) {
-            end = json.put(end, temperature, x.data(), n, p, weights);
+            end = json.put(end, temperature, x.data(), n, p, weights, texts);
         } else {
-            end = columns[0].put(end, temperature);
+            end = columns[0].put(end, temperature, texts[0]);
             for (std::size_t k = 0; k < n; ++k) {
                 *end++ = ',';
-                end = columns[1 + k].put(end, x[k]);
+                end = columns[1 + k].put(end, x[k], texts[1 + k]);
             }
             std::size_t k = 1 + n;
             for (double v : {p.average_molecular_weight, p.density, p.enthalpy, p.viscosity}) {

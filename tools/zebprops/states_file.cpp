@@ -179,7 +179,7 @@ bool states_file::next_line(std::string_view& line, std::string& error) {
 }
 
 states_file::outcome states_file::next(double& temperature, zebprops_host::composition& x,
-                                       std::string& error) {
+                                       std::string& error, std::string_view* texts) {
     std::string_view line;
     if (!next_line(line, error)) return error.empty() ? outcome::end : outcome::error;
     bool more = true;
@@ -191,6 +191,7 @@ states_file::outcome states_file::next(double& temperature, zebprops_host::compo
             return outcome::error;
         }
         double& value = k == 0 ? temperature : x[k - 1];
+        if (texts) texts[k] = field;
         if (field == last_text_[k] && !field.empty()) {
             value = last_value_[k];
             continue;

@@ -42,8 +42,10 @@ public:
     enum class outcome { state, end, error };
 
     // The next state. On error, `error` names the file, the line number
-    // and the field.
-    outcome next(double& temperature, zebprops_host::composition& x, std::string& error);
+    // and the field. `texts`, when given, receives each field's text (the
+    // temperature's first), valid until the next call.
+    outcome next(double& temperature, zebprops_host::composition& x, std::string& error,
+                 std::string_view* texts = nullptr);
 
 private:
     // The next non-empty line, without its line end; false at the end of
