@@ -192,16 +192,19 @@ states_file::outcome states_file::next(double& temperature, zebprops_host::compo
         }
         double& value = k == 0 ? temperature : x[k - 1];
         if (texts) texts[k] = field;
-        if (field == last_text_[k] && !field.empty()) {
-            value = last_value_[k];
+        last_field& last = last_[k];
+        if (last.size != 0 && field.size() == last.size &&
+            std::memcmp(field.data(), last.text, last.size) == 0) {
+            value = last.value;
             continue;
         }
         if (!parse_real(field, value)) {
             error = where(k) + quoted(field) + " is not a number";
             return outcome::error;
         }
-        last_text_[k].assign(field);
-        last_value_[k] = value;
+        last.size = field.size() <= sizeof last.text ? field.size() : 0;
+        std::memcpy(last.text, field.data(), last.size);
+        last.value = value;
     }
     if (more) {
         error = where(components_ + 1) + "past the header's " + std::to_string(components_ + 1) +

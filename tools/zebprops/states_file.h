@@ -65,8 +65,12 @@ private:
     bool at_eof_ = false;
     // Each field's text and value on the last line: a field that repeats
     // (a composition shared by many states) is not parsed again.
-    std::string last_text_[1 + zebprops_host::max_components];
-    double last_value_[1 + zebprops_host::max_components] = {};
+    struct last_field {
+        char text[32];
+        std::size_t size = 0;  // 0: none (a longer field is not kept)
+        double value = 0;
+    };
+    last_field last_[1 + zebprops_host::max_components];
 };
 
 }  // namespace zebprops_tool
