@@ -122,6 +122,12 @@ void print_table(const sweep_request& request, const routines& lib) {
             std::fputc('\n', scratch);
         }
     });
+    // A scratch file that could not be written in full (a full disk) is
+    // given up for the second pass.
+    if (scratch && (std::fflush(scratch) != 0 || std::ferror(scratch))) {
+        std::fclose(scratch);
+        scratch = nullptr;
+    }
     if (scratch) std::rewind(scratch);
 
     std::string line;
