@@ -137,6 +137,10 @@ class Arrays(unittest.TestCase):
                                  [bits(getattr(self.direct, method)(t, x)) for t in SPECIAL_T])
         for method in ("average_molecular_weight", "density"):
             self.assertIs(type(getattr(self.lib, method)(numpy.array(x))), float)
+        # An iterator is looked at once only.
+        self.assertEqual(bits(self.lib.viscosity(298.15, iter(x))),
+                         bits(self.direct.viscosity(298.15, x)))
+        self.assertEqual(bits(self.lib.density(e for e in x)), bits(self.direct.density(x)))
 
     def test_refusals_name_the_shapes_before_any_call(self):
         # (label, error, T, x, the shape the message names); the cases with
