@@ -6,7 +6,7 @@
  *
  * This header sits beside the loop's source, not in include/: the loop is
  * a companion of the bindings (Python, .NET, Scilab), shipped beside them,
- * and no part of the library's own interface. The library libzebprops.so.1
+ * and not in the library's own interface. The library libzebprops.so.1
  * (zebprops.dll) keeps exactly its five routines.
  *
  * Each state i is laid out in a small vector of the loop's own, as any host

@@ -5,6 +5,10 @@ every refusal before any call, naming the shapes; an array call without
 the loop says so."""
 
 import math
+import os
+import shutil
+import subprocess
+import tempfile
 import unittest
 from unittest import mock
 
@@ -137,6 +141,10 @@ class Arrays(unittest.TestCase):
                                  [bits(getattr(self.direct, method)(t, x)) for t in SPECIAL_T])
         for method in ("average_molecular_weight", "density"):
             self.assertIs(type(getattr(self.lib, method)(numpy.array(x))), float)
+        # An iterator is looked at once only.
+        self.assertEqual(bits(self.lib.viscosity(298.15, iter(x))),
+                         bits(self.direct.viscosity(298.15, x)))
+        self.assertEqual(bits(self.lib.density(e for e in x)), bits(self.direct.density(x)))
 
     def test_refusals_name_the_shapes_before_any_call(self):
         # (label, error, T, x, the shape the message names); the cases with
@@ -183,6 +191,41 @@ class Arrays(unittest.TestCase):
             with self.assertRaisesRegex(OSError, r"array calls need the array loop "
                                                  r"libzebprops_arrays\.so\.1.*/nonexistent/loop"):
                 call()
+
+
+# A library of the five names that is not zebprops: each routine writes a
+# value that shows what it read, so the result names the library called.
+STAND_IN = r"""
+#include <stdint.h>
+#define ROUTINE(name) void name(const double *w, const int64_t *n, double *r, \
+    const void *u4, const int64_t *p, const int64_t *at, const void *u7)
+ROUTINE(QV72NL_ZEBAVMOLW) { r[*at - 1] = 1000.0 + w[*p - 1]; }
+ROUTINE(QV72NL_ZEBDMASS) { r[*at - 1] = 2000.0 + w[p[2] - 1] + *n; }
+ROUTINE(QV72NL_ZEBENTH) { r[*at - 1] = 3000.0 + w[p[0] - 1]; }
+ROUTINE(QV72NL_ZEBMOLWTS) { r[*at - 1] = 4000.0; }
+ROUTINE(QV72NL_ZEBVISC) { r[*at - 1] = -w[p[0] - 1] - w[p[2] - 1]; }
+"""
+
+
+class WhicheverLibraryIsLoaded(unittest.TestCase):
+    """The loop calls the routines of the library the package loaded, not
+    the library it is linked against."""
+
+    def test_the_loop_calls_the_loaded_library(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        source, path = os.path.join(folder, "stand_in.c"), os.path.join(folder, "stand_in.so")
+        with open(source, "w") as f:
+            f.write(STAND_IN)
+        subprocess.run([os.environ.get("CC", "cc"), "-shared", "-fPIC", "-w", source,
+                        "-o", path], check=True)
+        lib = zebprops.load(path)
+        x = numpy.array([[0.5, 1.0], [2.0, 3.0]])
+        self.assertEqual(lib.viscosity(numpy.array([300.0, 310.0]), x).tolist(),
+                         [-300.5, -312.0])
+        self.assertEqual(lib.enthalpy([300.0, 310.0], [1.0]), [3300.0, 3310.0])
+        self.assertEqual(lib.density(x).tolist(), [2002.5, 2004.0])
+        self.assertEqual(lib.average_molecular_weight(x).tolist(), [1000.5, 1002.0])
 
 
 if __name__ == "__main__":

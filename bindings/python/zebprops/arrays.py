@@ -57,8 +57,10 @@ def evaluate(numpy, loop, routine, positions, T, x):
     else:
         temperatures = _real(numpy, T, "temperature")
         try:
-            shape = numpy.broadcast(numpy.empty(temperatures.shape, dtype=numpy.bool_),
-                                    numpy.empty(states, dtype=numpy.bool_)).shape
+            # Zero-stride views of one element: the shapes alone, no memory.
+            one = numpy.empty((), dtype=numpy.bool_)
+            shape = numpy.broadcast(numpy.broadcast_to(one, temperatures.shape),
+                                    numpy.broadcast_to(one, states)).shape
         except ValueError:
             raise ValueError(f"temperatures of shape {temperatures.shape} and compositions "
                              f"of shape {compositions.shape} do not broadcast: the states' "

@@ -35,9 +35,19 @@ def _composition(x):
     return entries
 
 
+def _reusable(x):
+    """x, or a list of it if it is an iterator that one look would use up."""
+    try:
+        if iter(x) is x:
+            return list(x)
+    except TypeError:
+        pass
+    return x
+
+
 def _per_point(x):
     """Whether x holds a composition per state: an array of two or more
-    dimensions, or a sequence of sequences."""
+    dimensions, or a sequence of sequences. x is not an iterator."""
     numpy = sys.modules.get("numpy")
     if numpy is not None and isinstance(x, numpy.ndarray):
         return x.ndim >= 2
@@ -62,8 +72,8 @@ def _numpy():
 
 class _State:
     """One host vector with its positions, and the seven arguments of a call
-    built once from them: a loop over temperatures then only stores each
-    temperature, calls and reads the result back."""
+    built from them: a single call stores the temperature, calls and reads
+    the result back; the array loop reads the composition from work."""
 
     def __init__(self, x):
         entries = _composition(x)
@@ -145,6 +155,7 @@ class Library:
         """Average molecular weight (kg/kmol), the composition normalised by
         its sum. An array x of compositions along its last axis gives an
         array of shape x.shape[:-1]."""
+        x = _reusable(x)
         if _per_point(x):
             return self._states(self._avmolw, ONE_POSITION, None, x)
         state = _State(x)
@@ -164,6 +175,7 @@ class Library:
     def density(self, x):
         """Mass density (kg/m³); it does not depend on temperature. x as
         for :meth:`average_molecular_weight`."""
+        x = _reusable(x)
         if _per_point(x):
             return self._states(self._dmass, THREE_POSITIONS, None, x)
         state = _State(x)
@@ -191,6 +203,7 @@ class Library:
         return self._over_temperatures(self._visc, T, x)
 
     def _over_temperatures(self, routine, T, x):
+        x = _reusable(x)
         if _per_point(x):
             return self._states(routine, THREE_POSITIONS, T, x)
         state = _State(x)
