@@ -7,7 +7,8 @@
 //   FUNCTION ARG...   (ARG: a double's bits, "[bits,bits,...]", "[]",
 //                      "null", an int for MolecularWeights, or a matrix
 //                      "mROWSxCOLUMNS:bits,bits,..." in row-major order)
-// and the answer is "ok BITS..." or "throws EXCEPTION-TYPE PARAMETER".
+// and the answer is "ok BITS..." or "throws EXCEPTION-TYPE PARAMETER" (for a
+// library that cannot be loaded, "throws EXCEPTION-TYPE MESSAGE").
 // "declarations" lists the P/Invoke declarations as reflection sees them;
 // "loaded" names the zebprops library mapped into the process.
 using System;
@@ -148,6 +149,12 @@ static class ZebpropsCheck
                 catch (ArgumentException e)
                 {
                     Console.WriteLine("throws " + e.GetType().FullName + " " + e.ParamName);
+                }
+                catch (DllNotFoundException e)
+                {
+                    // The array loop missing: its message names the file.
+                    Console.WriteLine("throws " + e.GetType().FullName + " " +
+                                      e.Message.Split('\n')[0]);
                 }
             }
             Console.Out.Flush();

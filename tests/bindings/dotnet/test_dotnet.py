@@ -280,6 +280,23 @@ class Mixture(unittest.TestCase):
         self.assertEqual(sorted(answers[len(expected):]),
                          ["loaded " + os.path.realpath(LIBRARY), "loaded " + os.path.realpath(ARRAYS)])
 
+    def test_without_the_loop_arrays_say_so_and_one_state_still_works(self):
+        # The library alone in a folder on the loader's path, no dllmap.
+        folder = os.path.join(WORK, "no-loop")
+        os.makedirs(folder, exist_ok=True)
+        for name in ("Zebprops.dll", "ZebpropsCheck.exe"):
+            shutil.copy(os.path.join(WORK, name), folder)
+        library_dir = os.path.join(folder, "lib")
+        os.makedirs(library_dir, exist_ok=True)
+        shutil.copy(LIBRARY, os.path.join(library_dir, "libzebprops.so.1"))
+        answers = ask([request("Viscosity", 300.0, X), request("Viscosity", [300.0, 310.0], X),
+                       request("Density", TWO_ROWS)], folder, library_dir)
+        self.assertBits(values(answers[0]), [tool_values(300.0, X)["viscosity"]])
+        for answer in answers[1:]:
+            self.assertTrue(answer.startswith(
+                "throws System.DllNotFoundException the array overloads need the array loop, "
+                "libzebprops_arrays.so.1, beside the zebprops library"), answer)
+
     def test_bad_rows_are_refused(self):
         answers = ask([request(*call) for call, _, _ in ROW_REFUSALS])
         self.assertEqual(len(answers), len(ROW_REFUSALS))
