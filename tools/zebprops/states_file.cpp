@@ -73,7 +73,6 @@ std::string quoted(std::string_view field) {
 
 states_file::~states_file() {
     if (owned_ && file_) std::fclose(file_);
-    delete[] buffer_;
 }
 
 std::string states_file::where(std::size_t field) const {
@@ -99,7 +98,7 @@ bool states_file::open(const std::string& path, std::string& error) {
         }
         owned_ = true;
     }
-    buffer_ = new char[max_line_bytes];
+    buffer_ = std::make_unique<char[]>(max_line_bytes);
 
     std::string_view line;
     if (!next_line(line, error)) {
@@ -137,11 +136,11 @@ bool states_file::open(const std::string& path, std::string& error) {
 
 bool states_file::next_line(std::string_view& line, std::string& error) {
     while (true) {
-        const char* start = buffer_ + begin_;
+        const char* start = buffer_.get() + begin_;
         const void* newline = std::memchr(start, '\n', end_ - begin_);
         if (!newline && !at_eof_) {
             // Move the partial line to the front and read more behind it.
-            std::memmove(buffer_, start, end_ - begin_);
+            std::memmove(buffer_.get(), start, end_ - begin_);
             end_ -= begin_;
             begin_ = 0;
             if (end_ == max_line_bytes) {
@@ -152,7 +151,7 @@ bool states_file::next_line(std::string_view& line, std::string& error) {
             if (output_) std::fflush(output_);
             // What is there, not a full buffer: in a pipeline the lines
             // written so far are read, and answered, at once.
-            const long got = read_some(file_, buffer_ + end_, max_line_bytes - end_);
+            const long got = read_some(file_, buffer_.get() + end_, max_line_bytes - end_);
             if (got < 0) {
                 error = name_ + ":" + std::to_string(line_number_ + 1) +
                         ": read error: " + std::strerror(errno);

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -60,7 +61,7 @@ private:
     std::string name_;  // as errors show it
     std::size_t line_number_ = 0;
     std::size_t components_ = 0;
-    char* buffer_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0, end_ = 0;  // the unread bytes of buffer_
     bool at_eof_ = false;
     // Each field's text and value on the last line: a field that repeats
