@@ -1,8 +1,11 @@
-// The tool's shortcut for echoing its input: is_shortest_form(text) may say
-// yes only where shortest() and json_number() of the number the text reads
-// as give back the text itself, byte for byte. Checked over a table of the
-// forms at its edges and over random plain decimals of every length.
+// The tool's shortcut for its input: is_shortest_form(text) may say yes
+// only where shortest() and json_number() of the number the text reads as
+// give back the text itself, byte for byte, and read_shortest_form() must
+// then read the same bits as from_chars. Checked over a table of the forms
+// at its edges and over random plain decimals of every length.
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -14,7 +17,16 @@ namespace {
 
 using zebprops_tool::is_shortest_form;
 using zebprops_tool::json_number;
+using zebprops_tool::read_shortest_form;
 using zebprops_tool::shortest;
+
+// read_shortest_form() reads the text's number with the bits from_chars
+// gives; its answer is is_shortest_form()'s.
+void expect_read_as_from_chars(const std::string& text, double want) {
+    double value = 0;
+    ASSERT_TRUE(read_shortest_form(text, value)) << text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(want)) << text;
+}
 
 double read(const std::string& text) {
     double value = 0;
@@ -51,9 +63,12 @@ constexpr form_case forms[] = {
 TEST(IsShortestForm, TableOfForms) {
     for (const form_case& c : forms) {
         EXPECT_EQ(is_shortest_form(c.text), c.shortest) << c.text;
+        double value = 0;
+        EXPECT_EQ(read_shortest_form(c.text, value), c.shortest) << c.text;
         if (c.shortest) {
             EXPECT_EQ(shortest(read(c.text)), c.text);
             EXPECT_EQ(json_number(read(c.text)), c.text);
+            expect_read_as_from_chars(c.text, read(c.text));
         }
     }
 }
@@ -86,6 +101,7 @@ TEST(IsShortestForm, RandomDecimalsAreExactWhereSaidSo) {
         ++yes;
         ASSERT_EQ(shortest(read(text)), text);
         ASSERT_EQ(json_number(read(text)), text);
+        expect_read_as_from_chars(text, read(text));
     }
     EXPECT_GT(yes, cases / 5);
 }

@@ -42,7 +42,7 @@ char* column_text::put(char* out, double value) {
     return out + size_;
 }
 
-bool is_shortest_form(std::string_view text) {
+bool read_shortest_form(std::string_view text, double& value) {
     constexpr std::size_t max_exact_digits = 15;  // DBL_DIG
     std::size_t at = 0;
     if (at < text.size() && text[at] == '-') ++at;
@@ -81,13 +81,32 @@ bool is_shortest_form(std::string_view text) {
     const std::size_t exponent_digits = magnitude >= 100 ? 3 : 2;
     const std::size_t exponent_form = digits + (digits > 1 ? 1 : 0) + 2 + exponent_digits;
     const std::size_t plain_form = text.size() - integer_start;
-    return plain_form <= exponent_form;
+    if (plain_form > exponent_form) return false;
+
+    // The digits as an integer below 10^15 < 2^53 and the fraction's length
+    // (at most 18 here): both it and 10^length are exact doubles, so the one
+    // division is the correctly rounded value of the text, as any reader of
+    // decimals gives.
+    static constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t m = 0;
+    for (const char c : integer) m = m * 10 + static_cast<std::uint64_t>(c - '0');
+    for (const char c : fraction) m = m * 10 + static_cast<std::uint64_t>(c - '0');
+    const double magnitude_value = static_cast<double>(m) / powers_of_ten[fraction.size()];
+    value = integer_start == 1 ? -magnitude_value : magnitude_value;
+    return true;
 }
 
-char* column_text::put(char* out, double value, std::string_view text) {
-    if (!is_shortest_form(text)) return put(out, value);
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
+bool is_shortest_form(std::string_view text) {
+    double value;
+    return read_shortest_form(text, value);
+}
+
+char* column_text::put(char* out, double value, std::string_view shortest_text) {
+    if (shortest_text.empty()) return put(out, value);
+    std::memcpy(out, shortest_text.data(), shortest_text.size());
+    return out + shortest_text.size();
 }
 
 std::string shortest(double value) {

@@ -36,9 +36,9 @@ public:
 
     char* put(char* out, double value);
 
-    // `value` read from `text`: the text itself when is_shortest_form(),
-    // else put(value).
-    char* put(char* out, double value, std::string_view text);
+    // `shortest_text` when given (the text `value` was read from, known to
+    // be its shortest form), else put(value).
+    char* put(char* out, double value, std::string_view shortest_text);
 
 private:
     bool json_;
@@ -60,6 +60,10 @@ private:
 // number; and among a shortest plain and exponent form, the shorter is
 // printed, the plain one on a tie.
 bool is_shortest_form(std::string_view text);
+
+// is_shortest_form(), and when it holds, the number the text reads as (the
+// same bits as parse_real() gives) in `value`, read in the same pass.
+bool read_shortest_form(std::string_view text, double& value);
 
 // The same forms as strings.
 std::string shortest(double value);

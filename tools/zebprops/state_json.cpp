@@ -52,10 +52,10 @@ char* put_state_json(char* out, double temperature, const double* x, std::size_t
 
 char* state_json_lines::put(char* out, double temperature, const double* x, std::size_t ncomp,
                             const mixture_properties& p, const std::string& weights,
-                            const std::string_view* texts) {
+                            const std::string_view* shortest_texts) {
     return put_object(out, temperature, x, ncomp, p, weights,
-                      [this, ncomp, texts](std::size_t k, char* at, double value) {
-                          return k <= ncomp ? columns_[k].put(at, value, texts[k])
+                      [this, ncomp, shortest_texts](std::size_t k, char* at, double value) {
+                          return k <= ncomp ? columns_[k].put(at, value, shortest_texts[k])
                                             : columns_[k].put(at, value);
                       });
 }

@@ -27,11 +27,12 @@ char* put_state_json(char* out, double temperature, const double* x, std::size_t
 // formats only a value that changed since the last object.
 class state_json_lines {
 public:
-    // `texts` holds the text the temperature and each entry were read from:
-    // column_text::put() copies it where it is already the number's form.
+    // `shortest_texts` holds, for the temperature and each entry, the text
+    // it was read from where that is its shortest form, else an empty view
+    // (states_file::next()).
     char* put(char* out, double temperature, const double* x, std::size_t ncomp,
               const mixture_properties& p, const std::string& weights,
-              const std::string_view* texts);
+              const std::string_view* shortest_texts);
 
 private:
     column_text columns_[1 + 4 + 4] = {

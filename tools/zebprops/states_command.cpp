@@ -33,8 +33,8 @@ int run_states(states_file& input, output_format format, const zebprops_host::ro
     zebprops_host::composition x{};
     std::string error;
     states_file::outcome got;
-    // Each field's text: an echo copies it where it is already the number's
-    // shortest form, as input written by a program often is.
+    // Each field's text where it is already its number's shortest form, as
+    // input written by a program often is: the echo copies it.
     std::string_view texts[1 + zebprops_host::max_components];
     while ((got = input.next(temperature, x, error, texts)) == states_file::outcome::state) {
         const mixture_properties p = evaluate_mixture(lib, temperature, x, n);

@@ -10,6 +10,7 @@
 #endif
 
 #include "command_line.h"
+#include "number_format.h"
 
 namespace zebprops_tool {
 namespace {
@@ -178,7 +179,7 @@ bool states_file::next_line(std::string_view& line, std::string& error) {
 }
 
 states_file::outcome states_file::next(double& temperature, zebprops_host::composition& x,
-                                       std::string& error, std::string_view* texts) {
+                                       std::string& error, std::string_view* shortest_texts) {
     std::string_view line;
     if (!next_line(line, error)) return error.empty() ? outcome::end : outcome::error;
     bool more = true;
@@ -190,20 +191,26 @@ states_file::outcome states_file::next(double& temperature, zebprops_host::compo
             return outcome::error;
         }
         double& value = k == 0 ? temperature : x[k - 1];
-        if (texts) texts[k] = field;
         last_field& last = last_[k];
+        bool shortest;
         if (last.size != 0 && field.size() == last.size &&
             std::memcmp(field.data(), last.text, last.size) == 0) {
             value = last.value;
-            continue;
+            shortest = last.shortest;
+        } else {
+            // Most data is plain decimals: they are read, and known to be
+            // their own shortest form, in one pass.
+            shortest = read_shortest_form(field, value);
+            if (!shortest && !parse_real(field, value)) {
+                error = where(k) + quoted(field) + " is not a number";
+                return outcome::error;
+            }
+            last.size = field.size() <= sizeof last.text ? field.size() : 0;
+            std::memcpy(last.text, field.data(), last.size);
+            last.value = value;
+            last.shortest = shortest;
         }
-        if (!parse_real(field, value)) {
-            error = where(k) + quoted(field) + " is not a number";
-            return outcome::error;
-        }
-        last.size = field.size() <= sizeof last.text ? field.size() : 0;
-        std::memcpy(last.text, field.data(), last.size);
-        last.value = value;
+        if (shortest_texts) shortest_texts[k] = shortest ? field : std::string_view();
     }
     if (more) {
         error = where(components_ + 1) + "past the header's " + std::to_string(components_ + 1) +

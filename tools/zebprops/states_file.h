@@ -43,10 +43,12 @@ public:
     enum class outcome { state, end, error };
 
     // The next state. On error, `error` names the file, the line number
-    // and the field. `texts`, when given, receives each field's text (the
-    // temperature's first), valid until the next call.
+    // and the field. `shortest_texts`, when given, receives for each field
+    // (the temperature's first) its text where that is already the shortest
+    // form of its number (is_shortest_form()), else an empty view; valid
+    // until the next call.
     outcome next(double& temperature, zebprops_host::composition& x, std::string& error,
-                 std::string_view* texts = nullptr);
+                 std::string_view* shortest_texts = nullptr);
 
 private:
     // The next non-empty line, without its line end; false at the end of
@@ -70,6 +72,7 @@ private:
         char text[32];
         std::size_t size = 0;  // 0: none (a longer field is not kept)
         double value = 0;
+        bool shortest = false;
     };
     last_field last_[1 + zebprops_host::max_components];
 };
