@@ -18,6 +18,12 @@
 //   under that name. Mixture picks one set when it starts, so one compiled
 //   assembly serves both systems.
 //
+// The array overloads (a double[] of temperatures, a double[,] of
+// compositions) hand each array to the array loop in one call:
+// libzebprops_arrays.so.1 (zebprops_arrays.dll), which calls the routines
+// of the zebprops library loaded beside it for every state. Put it where
+// the library is found (the same folder, the same dllmap, LD_LIBRARY_PATH).
+//
 // Calling convention: CallingConvention.Winapi, DllImport's default, said
 // explicitly: stdcall on 32-bit Windows, the only convention elsewhere. A
 // 32-bit .NET process (x86, or AnyCPU with "Prefer 32-bit") therefore takes
@@ -63,6 +69,35 @@ namespace Zebprops
         public static extern void QV72NL_ZEBVISC(double[] work, ref long ncomp,
             [In, Out] double[] results, IntPtr unread4, long[] positions,
             ref long resultPosition, IntPtr unread7);
+
+        /// <summary>The array loop's by-code entry: n states, state i at
+        /// temperature t[i * tStride] (t may be IntPtr.Zero for the
+        /// composition-only routines), entry j of its composition at
+        /// x[i * xStride + j * xEntryStride], its result at out[i * outStride].
+        /// Strides count doubles. Returns 0, or a negative status when it
+        /// refused its arguments before any call.</summary>
+        public static class Arrays
+        {
+            public const string LibraryName = "libzebprops_arrays.so.1";
+
+            public const long AverageMolecularWeight = 1, Density = 2, Enthalpy = 3, Viscosity = 4;
+
+            [DllImport(LibraryName, CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+            public static extern long zebprops_arrays_apply_code(long code, long n, IntPtr t,
+                long tStride, IntPtr x, long xStride, long xEntryStride, long ncomp, IntPtr out_,
+                long outStride);
+
+            /// <summary>The same for Windows.</summary>
+            public static class Windows
+            {
+                public const string LibraryName = "zebprops_arrays.dll";
+
+                [DllImport(LibraryName, CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+                public static extern long zebprops_arrays_apply_code(long code, long n, IntPtr t,
+                    long tStride, IntPtr x, long xStride, long xEntryStride, long ncomp,
+                    IntPtr out_, long outStride);
+            }
+        }
 
         /// <summary>The same five declarations for Windows, where the
         /// library is zebprops.dll (found beside the program or on the DLL
@@ -149,6 +184,94 @@ namespace Zebprops
             return state.Result[0];
         }
 
+        /// <summary>Average molecular weight of each row of x, one
+        /// composition of 1 to 4 entries per row.</summary>
+        public static double[] AverageMolecularWeight(double[,] x)
+        {
+            return Rows(Native.Arrays.AverageMolecularWeight, null, x);
+        }
+
+        /// <summary>Mass density of each row of x.</summary>
+        public static double[] Density(double[,] x)
+        {
+            return Rows(Native.Arrays.Density, null, x);
+        }
+
+        /// <summary>Enthalpy of each state: temperature t[i] with the
+        /// composition in row i of x.</summary>
+        public static double[] Enthalpy(double[] t, double[,] x)
+        {
+            if (t == null)
+                throw new ArgumentNullException("t");
+            return Rows(Native.Arrays.Enthalpy, t, x);
+        }
+
+        /// <summary>Viscosity of each state: temperature t[i] with the
+        /// composition in row i of x.</summary>
+        public static double[] Viscosity(double[] t, double[,] x)
+        {
+            if (t == null)
+                throw new ArgumentNullException("t");
+            return Rows(Native.Arrays.Viscosity, t, x);
+        }
+
+        // One composition per row of x (row-major: entry j of row i is
+        // element i * columns + j), checked before the one call of the loop.
+        static double[] Rows(long code, double[] t, double[,] x)
+        {
+            if (x == null)
+                throw new ArgumentNullException("x");
+            int rows = x.GetLength(0), columns = x.GetLength(1);
+            if (columns < 1 || columns > MaxComponents)
+                throw new ArgumentException("the compositions have " + columns +
+                    " entries; give one to " + MaxComponents + " per row", "x");
+            if (t != null && t.Length != rows)
+                throw new ArgumentException("there are " + t.Length + " temperatures and " +
+                    rows + " rows of compositions; give one row per temperature", "x");
+            var values = new double[rows];
+            Loop(code, rows, t, 1, x, columns, 1, columns, values);
+            return values;
+        }
+
+        // The array loop over n states, with every array pinned for the call.
+        static void Loop(long code, long n, double[] t, long tStride, Array x, long xStride,
+                         long xEntryStride, long ncomp, double[] values)
+        {
+            GCHandle tPin = t == null ? default(GCHandle) : GCHandle.Alloc(t, GCHandleType.Pinned);
+            GCHandle xPin = GCHandle.Alloc(x, GCHandleType.Pinned);
+            GCHandle outPin = GCHandle.Alloc(values, GCHandleType.Pinned);
+            try
+            {
+                IntPtr tAt = t == null ? IntPtr.Zero : tPin.AddrOfPinnedObject();
+                IntPtr xAt = xPin.AddrOfPinnedObject(), outAt = outPin.AddrOfPinnedObject();
+                long status;
+                try
+                {
+                    status = OnWindows
+                        ? Native.Arrays.Windows.zebprops_arrays_apply_code(code, n, tAt, tStride,
+                            xAt, xStride, xEntryStride, ncomp, outAt, 1)
+                        : Native.Arrays.zebprops_arrays_apply_code(code, n, tAt, tStride, xAt,
+                            xStride, xEntryStride, ncomp, outAt, 1);
+                }
+                catch (DllNotFoundException e)
+                {
+                    throw new DllNotFoundException("the array overloads need the array loop, " +
+                        (OnWindows ? Native.Arrays.Windows.LibraryName : Native.Arrays.LibraryName) +
+                        ", beside the zebprops library: " + e.Message, e);
+                }
+                if (status != 0)
+                    throw new InvalidOperationException("the array loop refused its arguments (" +
+                        status + ")");
+            }
+            finally
+            {
+                outPin.Free();
+                xPin.Free();
+                if (t != null)
+                    tPin.Free();
+            }
+        }
+
         /// <summary>Enthalpy (kJ/mol of the composition's basis) from the ice point.</summary>
         public static double Enthalpy(double t, double[] x)
         {
@@ -208,13 +331,18 @@ namespace Zebprops
                 return Result[0];
             }
 
+            // Every temperature of t with this composition, in one call of
+            // the array loop: a composition stride of 0 gives every state
+            // the same entries.
             internal double[] Over(Routine routine, double[] t)
             {
                 if (t == null)
                     throw new ArgumentNullException("t");
                 var values = new double[t.Length];
-                for (int i = 0; i < t.Length; ++i)
-                    values[i] = At(routine, t[i]);
+                var x = new double[Ncomp];
+                Array.Copy(Work, 2, x, 0, x.Length);
+                Loop(routine == Routine.Enthalpy ? Native.Arrays.Enthalpy : Native.Arrays.Viscosity,
+                    t.Length, t, 1, x, 0, 1, Ncomp, values);
                 return values;
             }
 

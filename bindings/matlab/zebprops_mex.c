@@ -9,13 +9,20 @@
  *   zebprops_mex('enthalpy', T, x)              one result per element of T,
  *   zebprops_mex('viscosity', T, x)             in T's shape
  *
- * The gateway lays the state out in a vector of its own and hands back what
- * the library wrote; it does no arithmetic. The loop over T is here, in C,
- * so an array of temperatures costs one library call per element and
- * nothing more. Every input is checked before any call, and each refusal
- * carries an identifier a caller can catch: zebprops:type (not a real
- * double, or complex), zebprops:composition (not a vector of 1 to 4
- * entries), zebprops:count (not an integer from 1 to 4).
+ * x is one composition, a vector of 1 to 4 entries, or one composition per
+ * row of an N-by-n matrix (n from 1 to 4; a column of up to four entries is
+ * a vector, one composition, as it always was). With a matrix, the
+ * composition-only routines give N-by-1, and T is a scalar (N-by-1 results)
+ * or has N elements (results in T's shape).
+ *
+ * The gateway lays each state out in a vector of its own and hands back
+ * what the library wrote; it does no arithmetic. The loop over the states is
+ * here, in C, so an array costs one library call per element and nothing
+ * more. Every input is checked before any call, and each refusal carries an
+ * identifier a caller can catch: zebprops:type (not a real double, or
+ * complex), zebprops:composition (neither a vector of 1 to 4 entries nor a
+ * matrix of 1 to 4 columns), zebprops:size (T's elements and x's rows
+ * differ), zebprops:count (not an integer from 1 to 4).
  */
 #include <stddef.h>
 #include <stdint.h>
@@ -43,22 +50,61 @@ static void require_real_double(const mxArray *value, const char *function, cons
     }
 }
 
-/* Copies the composition into work[2 ..] and returns its length. */
-static int64_t composition(const mxArray *x, const char *function, double work[])
+/* The compositions an argument holds: one, the same for every state, or one
+ * per row of a matrix. Entry k of state i is entries[i * row_stride + k *
+ * entry_stride]. */
+typedef struct {
+    const double *entries;
+    size_t states;       /* rows of a matrix; 1 for one composition */
+    size_t row_stride;   /* 0 for one composition */
+    size_t entry_stride; /* 1 for one composition; the rows of a matrix */
+    int64_t ncomp;
+    int per_row;
+} compositions;
+
+static compositions read_compositions(const mxArray *x, const char *function)
 {
-    size_t n;
+    compositions c;
+    size_t rows, columns, n;
 
     require_real_double(x, function, "the composition");
+    rows = mxGetM(x);
+    columns = mxGetN(x);
     n = mxGetNumberOfElements(x);
-    if (mxGetNumberOfDimensions(x) != 2 || (mxGetM(x) != 1 && mxGetN(x) != 1) || n < 1 ||
-        n > MAX_COMPONENTS) {
-        mexErrMsgIdAndTxt("zebprops:composition",
-                          "zebprops.%s: the composition must be a vector of 1 to %d entries, "
-                          "not a %dx%d array",
-                          function, MAX_COMPONENTS, (int)mxGetM(x), (int)mxGetN(x));
+    c.entries = mxGetPr(x);
+    if (mxGetNumberOfDimensions(x) == 2 && (rows == 1 || columns == 1) && n >= 1 &&
+        n <= MAX_COMPONENTS) {
+        c.states = 1;
+        c.row_stride = 0;
+        c.entry_stride = 1;
+        c.ncomp = (int64_t)n;
+        c.per_row = 0;
+        return c;
     }
-    memcpy(work + 2, mxGetPr(x), n * sizeof(double));
-    return (int64_t)n;
+    if (mxGetNumberOfDimensions(x) != 2 || columns < 1 || columns > MAX_COMPONENTS ||
+        (rows == 1 || (columns == 1 && rows == 0))) {
+        mexErrMsgIdAndTxt("zebprops:composition",
+                          "zebprops.%s: the composition must be a vector of 1 to %d entries "
+                          "or a matrix of 1 to %d columns, one composition per row, not a "
+                          "%dx%d array",
+                          function, MAX_COMPONENTS, MAX_COMPONENTS, (int)rows, (int)columns);
+    }
+    c.states = rows;
+    c.row_stride = 1;
+    c.entry_stride = rows;
+    c.ncomp = (int64_t)columns;
+    c.per_row = 1;
+    return c;
+}
+
+/* Copies state i's composition into work[2 ..]. */
+static void lay_out_composition(const compositions *c, size_t i, double work[])
+{
+    int64_t k;
+
+    for (k = 0; k < c->ncomp; ++k) {
+        work[2 + k] = c->entries[i * c->row_stride + (size_t)k * c->entry_stride];
+    }
 }
 
 /* A count from 1 to 4, given as a real scalar of any numeric class (a
@@ -91,39 +137,63 @@ static void require_arguments(int nrhs, int wanted, const char *function, const 
     }
 }
 
-/* One result of a composition-only routine. */
+/* A composition-only routine: one result, or N-by-1 for a matrix. */
 static mxArray *of_composition(zebprops_mixture_fn routine, const int64_t *slot5,
                                const mxArray *x, const char *function)
 {
     double work[2 + MAX_COMPONENTS] = {0.0};
-    int64_t ncomp = composition(x, function, work);
-    mxArray *out = mxCreateDoubleMatrix(1, 1, mxREAL);
+    const compositions c = read_compositions(x, function);
+    mxArray *out = mxCreateDoubleMatrix(c.per_row ? (mwSize)c.states : 1, 1, mxREAL);
+    double *results = mxGetPr(out);
+    size_t i;
 
-    routine(work, &ncomp, mxGetPr(out), NULL, slot5, &first, NULL);
+    for (i = 0; i < c.states; ++i) {
+        lay_out_composition(&c, i, work);
+        routine(work, &c.ncomp, results + i, NULL, slot5, &first, NULL);
+    }
     return out;
 }
 
-/* The routine at each element of T, written straight into the result. */
+/* The routine at each state, written straight into the result: at each
+ * element of T for one composition; for a matrix, at each row with T's
+ * element of the same index, or with T itself when it is a scalar. */
 static mxArray *over_temperatures(zebprops_mixture_fn routine, const mxArray *T,
                                   const mxArray *x, const char *function)
 {
     double work[2 + MAX_COMPONENTS] = {0.0};
     const double *t;
     double *results;
-    size_t i, points;
-    int64_t ncomp;
+    size_t i, points, t_stride = 1;
+    compositions c;
     mxArray *out;
 
     require_real_double(T, function, "T");
-    ncomp = composition(x, function, work);
-    out = mxCreateNumericArray(mxGetNumberOfDimensions(T), mxGetDimensions(T), mxDOUBLE_CLASS,
-                               mxREAL);
+    c = read_compositions(x, function);
+    points = mxGetNumberOfElements(T);
+    if (!c.per_row) {
+        out = mxCreateNumericArray(mxGetNumberOfDimensions(T), mxGetDimensions(T),
+                                   mxDOUBLE_CLASS, mxREAL);
+    } else if (points == c.states) {
+        out = mxCreateNumericArray(mxGetNumberOfDimensions(T), mxGetDimensions(T),
+                                   mxDOUBLE_CLASS, mxREAL);
+    } else if (points == 1) {
+        out = mxCreateDoubleMatrix((mwSize)c.states, 1, mxREAL);
+        points = c.states;
+        t_stride = 0;
+    } else {
+        mexErrMsgIdAndTxt("zebprops:size",
+                          "zebprops.%s: T has %d elements and the composition matrix %d rows; "
+                          "give one temperature, or one per row",
+                          function, (int)points, (int)c.states);
+        return NULL;
+    }
     t = mxGetPr(T);
     results = mxGetPr(out);
-    points = mxGetNumberOfElements(T);
+    if (!c.per_row) lay_out_composition(&c, 0, work);
     for (i = 0; i < points; ++i) {
-        work[0] = t[i];
-        routine(work, &ncomp, results + i, NULL, positions, &first, NULL);
+        work[0] = t[i * t_stride];
+        if (c.per_row) lay_out_composition(&c, i, work);
+        routine(work, &c.ncomp, results + i, NULL, positions, &first, NULL);
     }
     return out;
 }

@@ -4,6 +4,15 @@
 //   exec("zebprops.sci", -1);
 //   zebprops_load("/usr/lib/x86_64-linux-gnu/libzebprops.so.1");
 //   zebprops_viscosity([280 300 320], [0.1 0.2 0.3 0.4])   // Pa.s, one per T
+//   zebprops_viscosity([280 300], [0.1 0.9; 0.5 0.5])      // one composition per row
+//
+// A composition is a vector of 1 to 4 entries, or one per row of an N-by-n
+// matrix (n from 1 to 4; a column of up to four entries is one
+// composition). Arrays go to the array loop, libzebprops_arrays.so.1
+// (zebprops_arrays.dll), in one call() for the whole array: the loop calls
+// the routines of the library linked here for every state. zebprops_load
+// links it from beside the library, or from the path given as its second
+// argument; one state needs no loop.
 //
 // call() passes every argument by reference, as the library wants, but it
 // has no 64-bit integer type: "i" is a 32-bit one. Each count and position
@@ -12,18 +21,37 @@
 // slots get any variable. The state is laid out as work = [T, 0, x1 .. xn]:
 // the temperature at position 1, the composition from position 3.
 
-// Links the five routines of the library at path; a library linked before
-// is unlinked first, so every call goes to this one.
-function zebprops_load(path)
-    global zebprops__link
+// Links the five routines of the library at path, and the array loop from
+// loop (by default the loop's file beside the library) when that file is
+// there; a library linked before is unlinked first, so every call goes to
+// this one.
+function zebprops_load(path, loop)
+    global zebprops__link zebprops__loop_link zebprops__loop_path
     if type(path) <> 10 | size(path, "*") <> 1 then
         error("zebprops_load: path must be one string, the file of the zebprops library");
     end
     if ~isfile(path) then
         error(msprintf("zebprops_load: there is no file %s", path));
     end
+    loop_given = argn(2) > 1;
+    if loop_given then
+        if type(loop) <> 10 | size(loop, "*") <> 1 then
+            error("zebprops_load: loop must be one string, the file of the array loop");
+        end
+        if ~isfile(loop) then
+            error(msprintf("zebprops_load: there is no file %s", loop));
+        end
+    elseif getos() == "Windows" then
+        loop = fullfile(fileparts(path), "zebprops_arrays.dll");
+    else
+        loop = fullfile(fileparts(path), "libzebprops_arrays.so.1");
+    end
     routines = ["QV72NL_ZEBAVMOLW", "QV72NL_ZEBDMASS", "QV72NL_ZEBENTH", ..
                 "QV72NL_ZEBMOLWTS", "QV72NL_ZEBVISC"];
+    if zebprops__loop_link <> [] then
+        ulink(zebprops__loop_link);
+        zebprops__loop_link = [];
+    end
     if zebprops__link <> [] then
         ulink(zebprops__link);
         zebprops__link = [];
@@ -36,14 +64,32 @@ function zebprops_load(path)
         ilib_verbose(verbose);
         error(msprintf("zebprops_load: %s is not the zebprops library: %s", path, lasterror()));
     end
+    // The loop needs the library by its file name, which the system's
+    // loader finds already loaded: the one just linked.
+    zebprops__loop_path = loop;
+    if isfile(loop) then
+        try
+            zebprops__loop_link = link(loop, "zebprops_arrays_apply_code_r", "c");
+        catch
+            ilib_verbose(verbose);
+            error(msprintf("zebprops_load: %s is not the array loop: %s", loop, lasterror()));
+        end
+    end
     ilib_verbose(verbose);
 endfunction
 
-// Average molecular weight (kg/kmol), the composition normalised by its sum.
+// Average molecular weight (kg/kmol), the composition normalised by its
+// sum; N-by-1 for N compositions, one per row.
 function M = zebprops_average_molecular_weight(x)
-    [work, n] = zebprops__state("zebprops_average_molecular_weight", x);
+    caller = "zebprops_average_molecular_weight";
+    [x, per_row, rows, n] = zebprops__compositions(caller, x);
+    if per_row then
+        M = zebprops__loop(caller, 1, 0, 0, x, 1, rows, n, rows);
+        return;
+    end
+    work = [0, 0, x];
     // Slot 5 of this routine is one integer, the composition's position.
-    M = call("QV72NL_ZEBAVMOLW", work, 1, "d", n, 2, "i", 0, 4, "d", [3 0], 5, "i", ..
+    M = call("QV72NL_ZEBAVMOLW", work, 1, "d", [n 0], 2, "i", 0, 4, "d", [3 0], 5, "i", ..
              [1 0], 6, "i", 0, 7, "d", "out", [1 1], 3, "d");
 endfunction
 
@@ -55,22 +101,30 @@ function w = zebprops_molecular_weights(n)
              [1 0], 6, "i", 0, 7, "d", "out", [1 k], 3, "d");
 endfunction
 
-// Mass density (kg/m3); it does not depend on temperature.
+// Mass density (kg/m3); it does not depend on temperature. N-by-1 for N
+// compositions, one per row.
 function rho = zebprops_density(x)
-    [work, n] = zebprops__state("zebprops_density", x);
-    rho = call("QV72NL_ZEBDMASS", work, 1, "d", n, 2, "i", 0, 4, "d", [1 0 2 0 3 0], 5, "i", ..
+    caller = "zebprops_density";
+    [x, per_row, rows, n] = zebprops__compositions(caller, x);
+    if per_row then
+        rho = zebprops__loop(caller, 2, 0, 0, x, 1, rows, n, rows);
+        return;
+    end
+    work = [0, 0, x];
+    rho = call("QV72NL_ZEBDMASS", work, 1, "d", [n 0], 2, "i", 0, 4, "d", [1 0 2 0 3 0], 5, "i", ..
                [1 0], 6, "i", 0, 7, "d", "out", [1 1], 3, "d");
 endfunction
 
 // Enthalpy (kJ/mol of the composition's basis) from the ice point, at each
-// temperature of T (kelvin), in T's shape.
+// temperature of T (kelvin), in T's shape. With N compositions, one per
+// row, T is one temperature (N-by-1 results) or N of them (in T's shape).
 function h = zebprops_enthalpy(T, x)
-    h = zebprops__over_temperatures("QV72NL_ZEBENTH", "zebprops_enthalpy", T, x);
+    h = zebprops__over_temperatures("QV72NL_ZEBENTH", 3, "zebprops_enthalpy", T, x);
 endfunction
 
-// Viscosity (Pa.s) at each temperature of T (kelvin), in T's shape.
+// Viscosity (Pa.s) at each temperature of T (kelvin), as zebprops_enthalpy.
 function mu = zebprops_viscosity(T, x)
-    mu = zebprops__over_temperatures("QV72NL_ZEBVISC", "zebprops_viscosity", T, x);
+    mu = zebprops__over_temperatures("QV72NL_ZEBVISC", 4, "zebprops_viscosity", T, x);
 endfunction
 
 // What the five share: the checks, and the loop over temperatures.
@@ -92,16 +146,45 @@ function zebprops__require_real(caller, what, value)
     end
 endfunction
 
-// The state vector [T, 0, x1 .. xn] with T = 0, and the count as a pair.
-function [work, n] = zebprops__state(caller, x)
+// The compositions x holds: one, a 1-by-n row of its entries (per_row %f,
+// rows 1), or one per row of an N-by-n matrix (per_row %t, rows N).
+function [x, per_row, rows, n] = zebprops__compositions(caller, x)
     zebprops__require_loaded(caller);
     zebprops__require_real(caller, "the composition", x);
-    if ndims(x) <> 2 | (size(x, 1) <> 1 & size(x, 2) <> 1) | size(x, "*") < 1 | size(x, "*") > 4 then
-        error(msprintf("%s: the composition must be a vector of 1 to 4 entries, not %s", ..
-                       caller, strcat(string(size(x)), "x")));
+    dims = size(x);
+    if ndims(x) == 2 & (dims(1) == 1 | dims(2) == 1) & size(x, "*") >= 1 & size(x, "*") <= 4 then
+        x = matrix(x, 1, -1);
+        per_row = %f;
+        rows = 1;
+        n = size(x, "*");
+        return;
     end
-    work = [0, 0, matrix(x, 1, -1)];
-    n = [size(x, "*"), 0];
+    if ndims(x) <> 2 | dims(1) < 2 | dims(2) < 1 | dims(2) > 4 then
+        error(msprintf("%s: the composition must be a vector of 1 to 4 entries or a matrix " + ..
+                       "of 1 to 4 columns, one composition per row, not %s", ..
+                       caller, strcat(string(dims), "x")));
+    end
+    per_row = %t;
+    rows = dims(1);
+    n = dims(2);
+endfunction
+
+// One call() of the array loop over count states: state i (from 0) at
+// temperature t(i * t_stride + 1), entry j of its composition at
+// x(i * x_stride + j * x_entry_stride + 1); a count-by-1 result.
+function r = zebprops__loop(caller, code, t, t_stride, x, x_stride, x_entry_stride, n, count)
+    global zebprops__loop_link zebprops__loop_path
+    if zebprops__loop_link == [] then
+        error(msprintf("%s: arrays need the array loop, and there is no file %s; " + ..
+                       "give its path: zebprops_load(library, loop)", caller, zebprops__loop_path));
+    end
+    [r, status] = call("zebprops_arrays_apply_code_r", code, 1, "i", count, 2, "i", ..
+                       t, 3, "d", t_stride, 4, "i", x, 5, "d", x_stride, 6, "i", ..
+                       x_entry_stride, 7, "i", n, 8, "i", 1, 10, "i", ..
+                       "out", [count 1], 9, "d", [1 1], 11, "i");
+    if status <> 0 then
+        error(msprintf("%s: the array loop refused its arguments (%d)", caller, status));
+    end
 endfunction
 
 function k = zebprops__count(caller, n)
@@ -118,14 +201,29 @@ function k = zebprops__count(caller, n)
     end
 endfunction
 
-function r = zebprops__over_temperatures(routine, caller, T, x)
+// One state is one call of the routine; arrays are one call of the loop.
+function r = zebprops__over_temperatures(routine, code, caller, T, x)
     zebprops__require_loaded(caller);
     zebprops__require_real(caller, "T", T);
-    [work, n] = zebprops__state(caller, x);
-    r = zeros(T);
-    for k = 1:size(T, "*")
-        work(1) = T(k);
-        r(k) = call(routine, work, 1, "d", n, 2, "i", 0, 4, "d", [1 0 2 0 3 0], 5, "i", ..
-                    [1 0], 6, "i", 0, 7, "d", "out", [1 1], 3, "d");
+    [x, per_row, rows, n] = zebprops__compositions(caller, x);
+    points = size(T, "*");
+    if ~per_row & points == 1 then
+        work = [T, 0, x];
+        r = call(routine, work, 1, "d", [n 0], 2, "i", 0, 4, "d", [1 0 2 0 3 0], 5, "i", ..
+                 [1 0], 6, "i", 0, 7, "d", "out", [1 1], 3, "d");
+    elseif ~per_row then
+        // Every state the same composition: a composition stride of 0.
+        if points == 0 then
+            r = zeros(T);
+        else
+            r = matrix(zebprops__loop(caller, code, T, 1, x, 0, 1, n, points), size(T));
+        end
+    elseif points == rows then
+        r = matrix(zebprops__loop(caller, code, T, 1, x, 1, rows, n, rows), size(T));
+    elseif points == 1 then
+        r = zebprops__loop(caller, code, T, 0, x, 1, rows, n, rows);
+    else
+        error(msprintf("%s: T has %d elements and the composition matrix %d rows; " + ..
+                       "give one temperature, or one per row", caller, points, rows));
     end
 endfunction

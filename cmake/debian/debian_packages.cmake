@@ -3,7 +3,7 @@
 #                              the ldconfig trigger
 #   libzebprops-dev   dev      development files
 #   zebprops          tool     the host tool and its manual page
-#   python3-zebprops  python   the Python package (Architecture: all)
+#   python3-zebprops  python   the Python package and its array loop
 # Each carries /usr/share/doc/<package>/copyright, made from LICENSE, and
 # changelog.Debian.gz, made from changelog.in here; those are installed for
 # the packages only, never by a plain `cmake --install`.
@@ -69,7 +69,6 @@ set(CPACK_DEBIAN_TOOL_PACKAGE_NAME zebprops)
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-zebprops)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
-set(CPACK_DEBIAN_PYTHON_PACKAGE_ARCHITECTURE all)
 
 # libc6 is added to the library's and the tool's Depends when cpack runs
 # (deb_dependencies.cmake). The development files and the tool belong to
@@ -167,6 +166,9 @@ set(ZEBPROPS_GLIBC_FLOOR 2.17)
 set(packaged_binaries "RUNTIME=$<TARGET_FILE:zebprops>")
 if(TARGET zebprops_tool)
     list(APPEND packaged_binaries "TOOL=$<TARGET_FILE:zebprops_tool>")
+endif()
+if(ZEBPROPS_BUILD_PYTHON)
+    list(APPEND packaged_binaries "PYTHON=$<TARGET_FILE:zebprops_arrays>")
 endif()
 string(APPEND cpack_project_config "\
 set(ZEBPROPS_GLIBC_FLOOR ${ZEBPROPS_GLIBC_FLOOR})

@@ -66,14 +66,18 @@ elseif(LANGUAGE STREQUAL "go")
     set(command ${COMPILER} build -o ${program} ${SOURCE})
 elseif(LANGUAGE STREQUAL "dotnet")
     # Compiled together with the binding, run under RUNNER (mono), which
-    # loads the library through the dllmap of the program's .config file.
-    # Mono's home is this build's own.
+    # loads the library, and the array loop the build puts beside it,
+    # through the dllmap of the program's .config file. Mono's home is this
+    # build's own.
     file(MAKE_DIRECTORY ${OUT_DIR}/home)
     set(ENV{HOME} ${OUT_DIR}/home)
     set(ENV{XDG_CONFIG_HOME} ${OUT_DIR}/home/.config)
     set(program ${OUT_DIR}/Host.exe)
+    get_filename_component(library_folder ${LIBRARY} DIRECTORY)
     file(WRITE ${program}.config "<configuration>\n"
-        "  <dllmap dll=\"libzebprops.so.1\" target=\"${LIBRARY}\"/>\n</configuration>\n")
+        "  <dllmap dll=\"libzebprops.so.1\" target=\"${LIBRARY}\"/>\n"
+        "  <dllmap dll=\"libzebprops_arrays.so.1\" "
+        "target=\"${library_folder}/libzebprops_arrays.so.1\"/>\n</configuration>\n")
     set(command ${COMPILER} -warnaserror -out:${program} ${BINDING} ${SOURCE})
 elseif(LANGUAGE STREQUAL "rust")
     set(command ${COMPILER} --edition 2021 -D warnings ${SOURCE} -L ${LIBRARY_DIR}

@@ -38,8 +38,10 @@ def python_package_files():
             if not name.endswith(".pyc"):
                 relative = os.path.relpath(os.path.join(root, name), source)
                 files.add(PYTHON_PACKAGE_DIR + "/" + relative)
-    # The version module the build writes; the source tree has none.
-    return files | {PYTHON_PACKAGE_DIR + "/_version.py"}
+    # The version module the build writes (the source tree has none) and
+    # the array loop.
+    return files | {PYTHON_PACKAGE_DIR + "/_version.py",
+                    PYTHON_PACKAGE_DIR + "/libzebprops_arrays.so.1"}
 
 
 def expected_files_by_component():

@@ -179,9 +179,14 @@ class InstallUseAndPurge(unittest.TestCase):
         script = ("import zebprops\n"
                   "lib = zebprops.load()\n"
                   "print(lib.path)\n"
-                  "print(repr(lib.average_molecular_weight([0, 1, 0, 0])))\n")
+                  "print(repr(lib.average_molecular_weight([0, 1, 0, 0])))\n"
+                  "print(lib._loop.path)\n"
+                  "x = [0, 1, 0, 0]\n"
+                  "print(lib.viscosity([250.0, 300.0], x) == [lib.viscosity(250.0, x),\n"
+                  "                                           lib.viscosity(300.0, x)])\n")
+        loop = "/usr/" + install_support.PYTHON_PACKAGE_DIR + "/libzebprops_arrays.so.1"
         self.assertEqual(root.run("python3", "-c", script).stdout,
-                         "%s\n120.19499969482422\n" % LIBRARY)
+                         "%s\n120.19499969482422\n%s\nTrue\n" % (LIBRARY, loop))
         # postinst byte-compiled the modules (and prerm must remove them).
         self.assertTrue(root.run("sh", "-c",
                                  "ls /usr/lib/python3/dist-packages/zebprops/__pycache__"

@@ -41,20 +41,21 @@ def debian_version():
 
 
 def deb_file(package):
-    architecture = "all" if package == "python3-zebprops" else ARCHITECTURE
-    return os.path.join(DEBS, "%s_%s_%s.deb" % (package, debian_version(), architecture))
+    return os.path.join(DEBS, "%s_%s_%s.deb" % (package, debian_version(), ARCHITECTURE))
 
 
 def field(package, name):
     return run("dpkg-deb", "-f", deb_file(package), name).strip()
 
 
-def glibc_needed(binary):
+def glibc_needed(binary, also=()):
     """The newest GLIBC_ version binary binds to, never below the floor;
-    checks on the way that it needs no library from outside libc6."""
+    checks on the way that it needs no library from outside libc6 (but
+    those named in also)."""
     needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]",
                         run(READELF, "-d", binary))
-    outside = [library for library in needed if not LIBC6_LIBRARIES.match(library)]
+    outside = [library for library in needed
+               if not LIBC6_LIBRARIES.match(library) and library not in also]
     if outside:
         raise AssertionError("%s needs %s" % (binary, outside))
     versions = re.findall(r"\(GLIBC_([0-9.]+)\)", run(OBJDUMP, "-T", binary))
@@ -87,8 +88,7 @@ class DebPackages(unittest.TestCase):
                 self.assertEqual(field(package, "Version"), debian_version())
                 self.assertEqual(field(package, "Source"), "zebprops")
                 self.assertEqual(field(package, "Section"), sections[package])
-                self.assertEqual(field(package, "Architecture"),
-                                 "all" if package == "python3-zebprops" else ARCHITECTURE)
+                self.assertEqual(field(package, "Architecture"), ARCHITECTURE)
                 self.assertRegex(field(package, "Maintainer"), r"^[^<>]+ <[^<>@\s]+@[^<>@\s]+>$")
                 description = field(package, "Description").splitlines()
                 self.assertGreater(len(description), 1, "no long description")
@@ -115,8 +115,12 @@ class DebPackages(unittest.TestCase):
         self.assertEqual(field("zebprops", "Depends"), "%s, libc6 (>= %s)" % (exact, glibc))
 
     def test_python_package_depends_and_recommends(self):
+        # Its array loop needs the library and libc6 alone.
+        loop = os.path.join(self.unpacked["python3-zebprops"], PREFIX,
+                            install_support.PYTHON_PACKAGE_DIR, "libzebprops_arrays.so.1")
+        glibc = ".".join(str(part) for part in glibc_needed(loop, [install_support.soname()]))
         self.assertEqual(field("python3-zebprops", "Depends"),
-                         "libzebprops1 (>= %s), python3" % VERSION)
+                         "libzebprops1 (>= %s), python3, libc6 (>= %s)" % (VERSION, glibc))
         self.assertEqual(field("python3-zebprops", "Recommends"),
                          "python3-numpy, python3-matplotlib")
 

@@ -64,9 +64,12 @@ class InstalledLayout(unittest.TestCase):
     def test_python_package_finds_the_library_of_its_prefix(self):
         env = {k: v for k, v in ENV.items() if k not in ("LD_LIBRARY_PATH", "ZEBPROPS_LIBRARY")}
         env["PYTHONPATH"] = os.path.join(PREFIX, "lib/python3/dist-packages")
-        out = run(sys.executable, "-c", "import zebprops; print(zebprops.load().path)",
+        out = run(sys.executable, "-c",
+                  "import zebprops; lib = zebprops.load(); print(lib.path); print(lib._loop.path)",
                   env=env)
-        self.assertEqual(out, os.path.join(LIBDIR, install_support.soname()) + "\n")
+        self.assertEqual(out, os.path.join(LIBDIR, install_support.soname()) + "\n" +
+                         os.path.join(PREFIX, install_support.PYTHON_PACKAGE_DIR,
+                                      "libzebprops_arrays.so.1") + "\n")
 
     def test_manual_page_renders_without_warnings(self):
         page = os.path.join(PREFIX, DIRS["mandir"], "man1/zebprops.1.gz")

@@ -18,6 +18,7 @@ struct known_option {
 constexpr known_option known_options[] = {
     {"library", true}, {"temperature", true}, {"composition", true},
     {"format", true},  {"help", false},       {"version", false},
+    {"states", true},
 };
 
 const known_option* find_option(const std::string& name) {
@@ -83,7 +84,40 @@ bool read_options(const words& line, bool repeat_composition, shared_options& ou
     return true;
 }
 
+// eval --states FILE: the states come from the file, so neither of the
+// options for one state may be given; the output is csv or json.
+bool parse_eval_states(const words& line, const std::string& path, eval_request& out,
+                       std::string& error) {
+    for (const char* name : {"temperature", "composition"}) {
+        if (!values_of(line, name).empty()) {
+            error = std::string("option --") + name + " cannot be used with --states";
+            return false;
+        }
+    }
+    out.states = path;
+    out.format = output_format::csv;
+    const auto format = single_value(line, "format", error);
+    if (!error.empty()) return false;
+    if (format) {
+        if (*format == "csv") {
+            out.format = output_format::csv;
+        } else if (*format == "json") {
+            out.format = output_format::json;
+        } else if (*format == "table" || *format == "text") {
+            error = "--format " + *format + " cannot be used with --states (csv or json)";
+            return false;
+        } else {
+            error = "unknown format '" + *format + "' (csv or json with --states)";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool parse_eval(const words& line, eval_request& out, std::string& error) {
+    const auto states = single_value(line, "states", error);
+    if (!error.empty()) return false;
+    if (states) return parse_eval_states(line, *states, out, error);
     shared_options given;
     if (!read_options(line, false, given, error)) return false;
     if (!parse_real(*given.temperature, out.temperature)) {
@@ -106,6 +140,10 @@ bool parse_eval(const words& line, eval_request& out, std::string& error) {
 }
 
 bool parse_sweep(const words& line, sweep_request& out, std::string& error) {
+    if (!values_of(line, "states").empty()) {
+        error = "option --states is for eval only";
+        return false;
+    }
     shared_options given;
     if (!read_options(line, true, given, error)) return false;
     if (!parse_temperature_range(*given.temperature, out.temperatures, error)) return false;
@@ -212,7 +250,7 @@ bool parse_command_line(int argc, char** argv, request& out, std::string& error)
     return false;
 }
 
-bool parse_real(const std::string& text, double& value) {
+bool parse_real(std::string_view text, double& value) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+') ++first;  // from_chars takes no sign

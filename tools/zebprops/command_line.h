@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "request.h"
@@ -19,7 +20,7 @@ namespace zebprops_tool {
 bool parse_command_line(int argc, char** argv, request& out, std::string& error);
 
 // A whole string as a binary64 ("nan" and "inf" accepted, a leading '+' too).
-bool parse_real(const std::string& text, double& value);
+bool parse_real(std::string_view text, double& value);
 
 // "x1,x2,..." with one to four entries.
 bool parse_composition(const std::string& text, std::vector<double>& entries,

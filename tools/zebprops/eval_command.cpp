@@ -6,19 +6,18 @@
 #include <vector>
 
 #include "number_format.h"
+#include "state_json.h"
 #include "state_properties.h"
 
 namespace zebprops_tool {
 namespace {
 
 void print_json(const eval_request& request, const state_properties& p) {
-    std::printf(
-        "{\"temperature\": %s, \"composition\": %s, \"average_molecular_weight\": %s, "
-        "\"molecular_weights\": %s, \"density\": %s, \"enthalpy\": %s, \"viscosity\": %s}\n",
-        json_number(request.temperature).c_str(), json_list(request.composition).c_str(),
-        json_number(p.average_molecular_weight).c_str(),
-        json_list(p.molecular_weights).c_str(), json_number(p.density).c_str(),
-        json_number(p.enthalpy).c_str(), json_number(p.viscosity).c_str());
+    char text[max_state_json_chars];
+    char* end = put_state_json(text, request.temperature, request.composition.data(),
+                               request.composition.size(), p, json_list(p.molecular_weights));
+    *end++ = '\n';
+    std::fwrite(text, 1, static_cast<std::size_t>(end - text), stdout);
 }
 
 struct row {

@@ -5,6 +5,8 @@
 #include "command_line.h"
 #include "eval_command.h"
 #include "library_search.h"
+#include "states_command.h"
+#include "states_file.h"
 #include "sweep_command.h"
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 const char usage[] =
     "usage: zebprops [--library PATH] eval --temperature K --composition x1,..,xn\n"
     "                                      [--format table|json]\n"
+    "       zebprops [--library PATH] eval --states FILE|- [--format csv|json]\n"
     "       zebprops [--library PATH] sweep --temperature FROM:TO:STEP\n"
     "                                       --composition x1,..,xn [--composition ...]\n"
     "                                       [--format table|csv|json]\n"
@@ -21,6 +24,9 @@ const char usage[] =
     "  eval   calls all five routines for one state and prints the results.\n"
     "         The composition has one to four entries, in any scale.\n"
     "         --format table (the default; text is the same) or json.\n"
+    "         With --states, every state of a CSV file (- for stdin) with the header\n"
+    "         temperature,x1,..,xn, in its order; --format csv (the default) or json\n"
+    "         (one object a line).\n"
     "  sweep  every property at the temperatures FROM + i*STEP up to TO, for each\n"
     "         composition in turn. --format table (the default), csv or json.\n"
     "  --library PATH  the library to load; without it, $ZEBPROPS_LIBRARY, then the\n"
@@ -57,8 +63,18 @@ int main(int argc, char** argv) {
         case command::sweep:
             break;
     }
+    // A file of states is opened and its header checked before the library
+    // is loaded, as the command line is.
+    states_file states;
+    if (line.what == command::eval && !line.eval.states.empty() &&
+        !states.open(line.eval.states, error)) {
+        return fail(error);
+    }
     const zebprops_host::loaded_library loaded = find_library(line.library);
     if (!loaded) return fail(loaded.message);
+    if (line.what == command::eval && !line.eval.states.empty()) {
+        return run_states(states, line.eval.format, loaded.fns);
+    }
     if (line.what == command::sweep) {
         run_sweep(line.sweep, loaded.fns);
     } else {

@@ -2,16 +2,71 @@
 // binary64, so what a user reads is exactly what the library returned.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zebprops_tool {
 
-// Shortest round-trip form; "nan", "inf" and "-inf" for non-finite values.
-std::string shortest(double value);
+// Room enough for any one number put_shortest() or put_json_number() writes
+// ("-2.2250738585072014e-308" is 24 characters).
+inline constexpr std::size_t max_number_chars = 32;
 
-// As shortest(), but JSON has no non-finite numbers: those become null; a
-// negative zero is written "-0.0" so that readers keep its sign.
+// Writes the shortest round-trip form of `value` at `out` (no terminating
+// NUL) and returns the end: "nan", "inf" and "-inf" for non-finite values.
+// Long outputs format into a buffer with these, one number after another,
+// with no string made per number.
+char* put_shortest(char* out, double value);
+
+// As put_shortest(), but JSON has no non-finite numbers: those become null;
+// a negative zero is written "-0.0" so that readers keep its sign.
+char* put_json_number(char* out, double value);
+
+// One column of a long output: the text of its last number, formatted
+// again only when the value changes. Columns that repeat from line to line
+// (a composition, or a property that does not depend on what changes) cost
+// a copy instead of a formatting.
+class column_text {
+public:
+    // A column of JSON numbers (put_json_number()) or, by default, of
+    // put_shortest()'s.
+    explicit column_text(bool json = false) : json_(json) {}
+
+    char* put(char* out, double value);
+
+    // `shortest_text` when given (the text `value` was read from, known to
+    // be its shortest form), else put(value).
+    char* put(char* out, double value, std::string_view shortest_text);
+
+private:
+    bool json_;
+    std::uint64_t bits_ = 0;
+    bool known_ = false;
+    std::size_t size_ = 0;
+    char text_[max_number_chars];
+};
+
+// True when `text` is already what put_shortest() and put_json_number()
+// write for the number it reads as, so that a tool echoing its input may
+// copy the text instead of formatting the number. A sufficient test, not a
+// complete one: it takes plain decimals only ("-12.5", "300", "0.25"; no
+// exponent, sign '+', leading or trailing zero, and not zero itself) below
+// 10^15 with at most 15 significant digits, and only where the plain form
+// is no longer than the exponent form. Two decimals of at most 15 significant
+// digits never read as the same binary64 (in its normal range, where
+// such text lies), so such a text is the shortest that reads back to its
+// number; and among a shortest plain and exponent form, the shorter is
+// printed, the plain one on a tie.
+bool is_shortest_form(std::string_view text);
+
+// is_shortest_form(), and when it holds, the number the text reads as (the
+// same bits as parse_real() gives) in `value`, read in the same pass.
+bool read_shortest_form(std::string_view text, double& value);
+
+// The same forms as strings.
+std::string shortest(double value);
 std::string json_number(double value);
 
 // A JSON array of json_number()s: "[1, 0.5, null]".

@@ -19,9 +19,10 @@ enum class command {
 enum class output_format { table, csv, json };
 
 struct eval_request {
+    std::string states;  // with --states, the CSV of states ("-": standard input)
     double temperature = 0;
     std::vector<double> composition;  // one to four entries
-    output_format format = output_format::table;
+    output_format format = output_format::table;  // csv or json with --states
 };
 
 struct sweep_request {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "number_format.h"
@@ -22,17 +24,6 @@ std::string composition_text(const std::vector<double>& entries) {
         text += shortest(entries[k]);
     }
     return text;
-}
-
-// One printed row: [composition,] temperature, then the four properties.
-std::vector<std::string> cells(const sweep_request& request, std::size_t c, double t,
-                               const state_properties& p) {
-    std::vector<std::string> row;
-    if (request.compositions.size() > 1) row.push_back(composition_text(request.compositions[c]));
-    for (double v : {t, p.average_molecular_weight, p.density, p.enthalpy, p.viscosity}) {
-        row.push_back(shortest(v));
-    }
-    return row;
 }
 
 std::vector<std::string> header(const sweep_request& request, bool with_units) {
@@ -58,91 +49,195 @@ std::size_t display_width(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), starts_character));
 }
 
+// The five numbers of a point (temperature, then the four properties),
+// formatted one after another, comma-separated. For one composition the
+// average molecular weight and the density repeat point after point, so
+// each column formats only a new value.
+struct point_text {
+    static constexpr std::size_t numbers = 5;
+    char text[numbers * (max_number_chars + 1)];
+    std::size_t size = 0;
+    column_text columns[numbers];
+};
+
+void format_point(point_text& out, double t, const mixture_properties& p) {
+    char* end = out.text;
+    std::size_t k = 0;
+    for (double v : {t, p.average_molecular_weight, p.density, p.enthalpy, p.viscosity}) {
+        if (k) *end++ = ',';
+        end = out.columns[k++].put(end, v);
+    }
+    out.size = static_cast<std::size_t>(end - out.text);
+}
+
+// Calls visit(c, point_text) for every point, composition after composition.
 template <class Visit>
 void for_each_point(const sweep_request& request, const routines& lib, Visit visit) {
+    point_text text;
     for (std::size_t c = 0; c < request.compositions.size(); ++c) {
+        const std::vector<double>& entries = request.compositions[c];
+        zebprops_host::composition x{};
+        std::copy(entries.begin(), entries.end(), x.begin());
         for (double t : request.temperatures) {
-            visit(c, t, evaluate(lib, t, request.compositions[c]));
+            format_point(text, t, evaluate_mixture(lib, t, x, entries.size()));
+            visit(c, text);
         }
     }
 }
 
+void write(const char* text, std::size_t size) { std::fwrite(text, 1, size, stdout); }
+
 void print_table(const sweep_request& request, const routines& lib) {
-    // Two passes over the points, one for the column widths, so that a long
-    // sweep is never held in memory; the routines are pure, so the second
-    // pass prints the values the first one measured.
+    // The column widths are known only after the last point. The points go
+    // once through the routines and the formatting, into a scratch file, and
+    // are printed from there padded, so that a long sweep is never held in
+    // memory. Without a scratch file they are computed again: the routines
+    // are pure, so the second pass prints the values the first one measured.
     const std::vector<std::string> names = header(request, false), units = header(request, true);
+    const bool with_composition = request.compositions.size() > 1;
+    std::vector<std::string> compositions;
+    for (const auto& entries : request.compositions) compositions.push_back(composition_text(entries));
     std::vector<std::size_t> widths(names.size(), 0);
-    auto widen = [&](const std::vector<std::string>& row) {
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            widths[k] = std::max(widths[k], display_width(row[k]));
+    for (const auto* row : {&names, &units}) {
+        for (std::size_t k = 0; k < row->size(); ++k) {
+            widths[k] = std::max(widths[k], display_width((*row)[k]));
         }
-    };
-    widen(names);
-    widen(units);
-    for_each_point(request, lib, [&](std::size_t c, double t, const state_properties& p) {
-        widen(cells(request, c, t, p));
-    });
-    auto print = [&](const std::vector<std::string>& row) {
-        std::string text;
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            text += row[k];
-            if (k + 1 < row.size()) text += std::string(widths[k] - display_width(row[k]) + 2, ' ');
+    }
+    const std::size_t first_number = with_composition ? 1 : 0;
+    if (with_composition) {
+        for (const std::string& text : compositions) widths[0] = std::max(widths[0], text.size());
+    }
+
+    std::FILE* scratch = std::tmpfile();
+    for_each_point(request, lib, [&](std::size_t, const point_text& point) {
+        const char* cell = point.text;
+        const char* end = point.text + point.size;
+        for (std::size_t k = first_number; k < widths.size(); ++k) {
+            const char* comma = std::find(cell, end, ',');
+            widths[k] = std::max(widths[k], static_cast<std::size_t>(comma - cell));
+            cell = comma + 1;
         }
-        std::puts(text.c_str());
-    };
-    print(names);
-    print(units);
-    for_each_point(request, lib, [&](std::size_t c, double t, const state_properties& p) {
-        print(cells(request, c, t, p));
+        if (scratch) {
+            std::fwrite(point.text, 1, point.size, scratch);
+            std::fputc('\n', scratch);
+        }
     });
+    // A scratch file that could not be written in full (a full disk) is
+    // given up for the second pass.
+    if (scratch && (std::fflush(scratch) != 0 || std::ferror(scratch))) {
+        std::fclose(scratch);
+        scratch = nullptr;
+    }
+    if (scratch) std::rewind(scratch);
+
+    std::string line;
+    auto add_cell = [&](const char* text, std::size_t size, std::size_t width, std::size_t k) {
+        line.append(text, size);
+        if (k + 1 < widths.size()) line.append(width - display_width(std::string(text, size)) + 2, ' ');
+    };
+    for (const auto* row : {&names, &units}) {
+        line.clear();
+        for (std::size_t k = 0; k < row->size(); ++k) {
+            add_cell((*row)[k].data(), (*row)[k].size(), widths[k], k);
+        }
+        line += '\n';
+        write(line.data(), line.size());
+    }
+    auto print_point = [&](std::size_t c, const char* text, std::size_t size) {
+        line.clear();
+        if (with_composition) {
+            const std::string& shown = compositions[c];
+            line += shown;
+            line.append(widths[0] - shown.size() + 2, ' ');
+        }
+        const char* cell = text;
+        const char* end = text + size;
+        for (std::size_t k = first_number; k < widths.size(); ++k) {
+            const char* comma = std::find(cell, end, ',');
+            const std::size_t length = static_cast<std::size_t>(comma - cell);
+            line.append(cell, length);
+            if (k + 1 < widths.size()) line.append(widths[k] - length + 2, ' ');
+            cell = comma + 1;
+        }
+        line += '\n';
+        write(line.data(), line.size());
+    };
+    if (scratch) {
+        char text[sizeof(point_text::text) + 2];
+        for (std::size_t c = 0; c < request.compositions.size(); ++c) {
+            for (std::size_t i = 0; i < request.temperatures.size(); ++i) {
+                if (!std::fgets(text, sizeof text, scratch)) break;
+                print_point(c, text, std::strlen(text) - 1);  // without its newline
+            }
+        }
+        std::fclose(scratch);
+    } else {
+        for_each_point(request, lib, [&](std::size_t c, const point_text& point) {
+            print_point(c, point.text, point.size);
+        });
+    }
 }
 
 void print_csv(const sweep_request& request, const routines& lib) {
-    // The composition holds commas, so that field is always quoted.
-    std::string text;
+    std::string line;
     for (const std::string& name : header(request, false)) {
-        if (!text.empty()) text += ',';
-        text += name;
+        if (!line.empty()) line += ',';
+        line += name;
     }
-    std::puts(text.c_str());
-    const bool quote_first = request.compositions.size() > 1;
-    for_each_point(request, lib, [&](std::size_t c, double t, const state_properties& p) {
-        const std::vector<std::string> row = cells(request, c, t, p);
-        std::string line;
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            if (k) line += ',';
-            if (k == 0 && quote_first) {
-                line += '"';
-                line += row[k];
-                line += '"';
-            } else {
-                line += row[k];
-            }
+    line += '\n';
+    write(line.data(), line.size());
+    // The composition holds commas, so that field is always quoted.
+    std::vector<std::string> prefixes(request.compositions.size());
+    if (request.compositions.size() > 1) {
+        for (std::size_t c = 0; c < prefixes.size(); ++c) {
+            prefixes[c] = '"' + composition_text(request.compositions[c]) + "\",";
         }
-        std::puts(line.c_str());
+    }
+    for_each_point(request, lib, [&](std::size_t c, const point_text& point) {
+        write(prefixes[c].data(), prefixes[c].size());
+        write(point.text, point.size);
+        std::fputc('\n', stdout);
     });
 }
 
 void print_json(const sweep_request& request, const routines& lib) {
     std::puts("[");
     bool first = true;
-    for_each_point(request, lib, [&](std::size_t c, double t, const state_properties& p) {
-        std::printf(
-            "%s  {\"composition\": %s, \"temperature\": %s, \"average_molecular_weight\": %s, "
-            "\"density\": %s, \"enthalpy\": %s, \"viscosity\": %s}",
-            first ? "" : ",\n", json_list(request.compositions[c]).c_str(),
-            json_number(t).c_str(), json_number(p.average_molecular_weight).c_str(),
-            json_number(p.density).c_str(), json_number(p.enthalpy).c_str(),
-            json_number(p.viscosity).c_str());
-        first = false;
-    });
+    char text[512 + 6 * max_number_chars];
+    for (std::size_t c = 0; c < request.compositions.size(); ++c) {
+        const std::vector<double>& entries = request.compositions[c];
+        const std::string opening = "  {\"composition\": " + json_list(entries) + ", \"temperature\": ";
+        zebprops_host::composition x{};
+        std::copy(entries.begin(), entries.end(), x.begin());
+        for (double t : request.temperatures) {
+            const mixture_properties p = evaluate_mixture(lib, t, x, entries.size());
+            if (!first) write(",\n", 2);
+            first = false;
+            write(opening.data(), opening.size());
+            char* end = text;
+            end = put_json_number(end, t);
+            for (const auto& [key, value] :
+                 {std::pair{", \"average_molecular_weight\": ", p.average_molecular_weight},
+                  std::pair{", \"density\": ", p.density}, std::pair{", \"enthalpy\": ", p.enthalpy},
+                  std::pair{", \"viscosity\": ", p.viscosity}}) {
+                const std::size_t size = std::strlen(key);
+                std::memcpy(end, key, size);
+                end = put_json_number(end + size, value);
+            }
+            *end++ = '}';
+            write(text, static_cast<std::size_t>(end - text));
+        }
+    }
     std::puts("\n]");
 }
 
 }  // namespace
 
 void run_sweep(const sweep_request& request, const routines& lib) {
+    // Whole blocks to the terminal or pipe; the default buffer of a pipe is
+    // one page.
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     switch (request.format) {
         case output_format::csv: print_csv(request, lib); break;
         case output_format::json: print_json(request, lib); break;

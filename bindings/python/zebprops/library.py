@@ -1,11 +1,15 @@
 """The five routines behind Python calls. The wrapper only lays the state out
 in a vector, as any host does, and hands back the float the library wrote: it
-does no arithmetic of its own."""
+does no arithmetic of its own. Many states at once (a sequence or array of
+temperatures, an array of compositions) go to the array loop in one call."""
 
 import ctypes
 import numbers
 import operator
 import sys
+
+from . import arrays
+from .loops import ONE_POSITION, THREE_POSITIONS, open_loop
 
 MAX_COMPONENTS = 4
 
@@ -31,10 +35,45 @@ def _composition(x):
     return entries
 
 
+def _reusable(x):
+    """x, or a list of it if it is an iterator that one look would use up."""
+    try:
+        if iter(x) is x:
+            return list(x)
+    except TypeError:
+        pass
+    return x
+
+
+def _per_point(x):
+    """Whether x holds a composition per state: an array of two or more
+    dimensions, or a sequence of sequences. x is not an iterator."""
+    numpy = sys.modules.get("numpy")
+    if numpy is not None and isinstance(x, numpy.ndarray):
+        return x.ndim >= 2
+    if isinstance(x, (str, bytes)) or isinstance(x, numbers.Number):
+        return False
+    try:
+        entries = list(x)
+    except TypeError:
+        return False
+    return any(not isinstance(e, (numbers.Number, str, bytes)) and hasattr(e, "__len__")
+               for e in entries)
+
+
+def _numpy():
+    try:
+        import numpy
+    except ImportError:
+        raise TypeError("a composition per state (an array of compositions) needs numpy, "
+                        f"which {sys.executable} cannot import") from None
+    return numpy
+
+
 class _State:
     """One host vector with its positions, and the seven arguments of a call
-    built once from them: a loop over temperatures then only stores each
-    temperature, calls and reads the result back."""
+    built from them: a single call stores the temperature, calls and reads
+    the result back; the array loop reads the composition from work."""
 
     def __init__(self, x):
         entries = _composition(x)
@@ -71,6 +110,9 @@ class Library:
     def __init__(self, cdll, path=None):
         self.path = path
         self._cdll = cdll
+        # Whether load() found it by its rule rather than from a path: a
+        # copy in another process (pickle) then follows the rule there too.
+        self._by_rule = False
         for name in ROUTINES:
             try:
                 routine = getattr(cdll, name)
@@ -86,13 +128,36 @@ class Library:
         self._enth = cdll.QV72NL_ZEBENTH
         self._molwts = cdll.QV72NL_ZEBMOLWTS
         self._visc = cdll.QV72NL_ZEBVISC
+        self._loop, self._no_loop = open_loop(path)
 
     def __repr__(self):
         return f"zebprops.Library({self.path!r})"
 
+    def __reduce__(self):
+        """Pickled by how it was loaded, so that a process pool or a Dask
+        worker gets its own: load(path) loads the same file, and a Library
+        that load() found by its rule is found by the rule again."""
+        from .loader import load
+        if self._by_rule:
+            return (load, ())
+        return (load, (self.path if self.path is not None else self._cdll._name,))
+
+    def _array_loop(self):
+        if self._loop is None:
+            raise OSError(self._no_loop)
+        return self._loop
+
+    def _states(self, routine, positions, T, x):
+        """The routine over an array of states (see arrays.evaluate)."""
+        return arrays.evaluate(_numpy(), self._array_loop(), routine, positions, T, x)
+
     def average_molecular_weight(self, x):
         """Average molecular weight (kg/kmol), the composition normalised by
-        its sum."""
+        its sum. An array x of compositions along its last axis gives an
+        array of shape x.shape[:-1]."""
+        x = _reusable(x)
+        if _per_point(x):
+            return self._states(self._avmolw, ONE_POSITION, None, x)
         state = _State(x)
         self._avmolw(*state.avmolw_arguments)
         return state.result[0]
@@ -108,7 +173,11 @@ class Library:
         return list(out)
 
     def density(self, x):
-        """Mass density (kg/m³); it does not depend on temperature."""
+        """Mass density (kg/m³); it does not depend on temperature. x as
+        for :meth:`average_molecular_weight`."""
+        x = _reusable(x)
+        if _per_point(x):
+            return self._states(self._dmass, THREE_POSITIONS, None, x)
         state = _State(x)
         self._dmass(*state.arguments)
         return state.result[0]
@@ -121,7 +190,12 @@ class Library:
         A single temperature is any real number: a float, an int, a numpy
         floating or integer scalar or a fractions.Fraction, converted with
         float(). A bool (True, False, numpy.bool_) raises TypeError, and so
-        does a number that is not real (complex, decimal.Decimal)."""
+        does a number that is not real (complex, decimal.Decimal).
+
+        x may hold a composition per state on its last axis (a numpy array
+        of two or more dimensions, or anything numpy.asarray makes one of):
+        the shapes of T and x[..., 0] then broadcast by numpy's rules, and
+        the result is a float64 array of the broadcast shape."""
         return self._over_temperatures(self._enth, T, x)
 
     def viscosity(self, T, x):
@@ -129,13 +203,13 @@ class Library:
         return self._over_temperatures(self._visc, T, x)
 
     def _over_temperatures(self, routine, T, x):
+        x = _reusable(x)
+        if _per_point(x):
+            return self._states(routine, THREE_POSITIONS, T, x)
         state = _State(x)
         numpy = sys.modules.get("numpy")  # an array can only come from a loaded numpy
         if numpy is not None and isinstance(T, numpy.ndarray):
-            # tolist() gives Python numbers, each widened to binary64 exactly
-            # as the element itself would be.
-            values = state.over(routine, T.ravel().tolist())
-            return numpy.array(values, dtype=numpy.float64).reshape(T.shape)
+            return self._states(routine, THREE_POSITIONS, T, state.work[2:])
         # True or False as a temperature is a slip, not 1 K or 0 K.
         if isinstance(T, bool) or (numpy is not None and isinstance(T, numpy.bool_)):
             raise TypeError("temperature must be a real number, not bool")
@@ -147,4 +221,19 @@ class Library:
             raise TypeError(f"temperature must be a real number, not {type(T).__name__}")
         if isinstance(T, (str, bytes)):
             raise TypeError("temperature must be a number or a sequence of numbers")
-        return state.over(routine, T)
+        return self._sequence(routine, state, T)
+
+    def _sequence(self, routine, state, T):
+        """A list of the routine's results at the temperatures of a sequence,
+        in one call of the loop; numpy is not needed. Each temperature is
+        stored as a ctypes double, as the single call stores it."""
+        loop = self._array_loop()
+        temperatures = list(T)
+        n = len(temperatures)
+        t = (ctypes.c_double * max(1, n))(*temperatures)
+        out = (ctypes.c_double * max(1, n))()
+        ncomp = len(state.work) - 2
+        composition = ctypes.addressof(state.work) + 2 * ctypes.sizeof(ctypes.c_double)
+        loop.run(routine, THREE_POSITIONS, (n,), ctypes.addressof(t), (1,), composition, (0,),
+                 1, ncomp, ctypes.addressof(out), (1,))
+        return list(out)[:n]

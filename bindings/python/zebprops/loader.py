@@ -64,6 +64,11 @@ def _open(path):
     return Library(ctypes.CDLL(path), path)
 
 
+def _found(library, by_rule):
+    library._by_rule = by_rule
+    return library
+
+
 def _places():
     """(what to open, how an error names it) in load()'s order; what to open
     is None for a pattern that matched no build tree."""
@@ -92,6 +97,7 @@ def load(path=None):
     built beside this package (see :func:`default_candidates`), then to the
     system loader's own search (see :func:`system_names`). Raises OSError
     naming each place it looked, once."""
+    by_rule = path is None
     if path is None and os.environ.get(LIBRARY_ENV):
         path = os.environ[LIBRARY_ENV]
         origin = f"{path} (from ${LIBRARY_ENV})"
@@ -99,7 +105,7 @@ def load(path=None):
         origin = None if path is None else os.fspath(path)
     if path is not None:
         try:
-            return _open(os.fspath(path))
+            return _found(_open(os.fspath(path)), by_rule)
         except OSError as error:
             raise OSError(f"cannot load the zebprops library {origin}: {error}") from None
 
@@ -117,7 +123,7 @@ def load(path=None):
             looked.append(f"{label} (not there)")
             continue
         try:
-            return _open(place)
+            return _found(_open(place), True)
         except OSError as error:
             looked.append(f"{label} ({error})")
     raise OSError("cannot find the zebprops library; looked in: " + "; ".join(looked) +

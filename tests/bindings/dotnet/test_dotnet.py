@@ -18,11 +18,13 @@ import subprocess
 import unittest
 from xml.sax.saxutils import quoteattr
 
+from direct_calls import DirectCalls
 from tool_reference import LIBRARY, tool_values
 
 ENV = os.environ
 MCS, MONO = ENV["ZEBPROPS_MCS"], ENV["ZEBPROPS_MONO"]
 WORK = ENV["ZEBPROPS_DOTNET_WORK"]
+ARRAYS = ENV["ZEBPROPS_ARRAYS_LIBRARY"]
 BINDING = ENV["ZEBPROPS_DOTNET_SOURCE"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -68,6 +70,49 @@ REFUSALS = [(call(x), exception, "x")
     (("MolecularWeights", -1), "System.ArgumentOutOfRangeException", "n"),
 ]
 
+INF, NAN = float("inf"), float("nan")
+
+
+class Matrix:
+    """A double[,] for a request: its rows, all of `columns` entries."""
+
+    def __init__(self, rows, columns=None):
+        self.rows = rows
+        self.columns = len(rows[0]) if columns is None else columns
+
+
+# (temperatures, rows of compositions): a composition per state, with the
+# values that matter at the boundary (NaN and infinite entries and
+# temperatures, signed zeros, all-zero and negative compositions, a tiny
+# entry), every count of entries, and no rows at all.
+ROW_STATES = [
+    ([298.15, 273.1499938964844, -0.0, 310.0, NAN],
+     [[0.1, 0.2, 0.3, 0.4], [NAN, 1.0, 1.0, 1.0], [-0.0, 0.0, 0.0, 1.0], [0.0, 0.0, 0.0, 0.0],
+      [1e-300, -1.0, 2.0, INF]]),
+    ([250.0, INF, 5e-324], [[1.0], [-1.0], [0.0]]),
+    ([280.0, 1999.9], [[1.0, 3.0], [-0.0, 1.0]]),
+    ([320.0, 330.0, 340.0], [[1.0, 2.0, 3.0], [0.2, 0.3, 0.5], [3.0, 2.0, 1.0]]),
+    ([], Matrix([], 4)),
+]
+ROUTINES = {"AverageMolecularWeight": "QV72NL_ZEBAVMOLW", "Density": "QV72NL_ZEBDMASS",
+            "Enthalpy": "QV72NL_ZEBENTH", "Viscosity": "QV72NL_ZEBVISC"}
+TWO_ROWS = Matrix([[0.5, 0.5], [0.2, 0.8]])
+# Each bad input of the overloads over rows, and what it raises.
+ROW_REFUSALS = [
+    (("AverageMolecularWeight", "nullmatrix"), "System.ArgumentNullException", "x"),
+    (("Density", "nullmatrix"), "System.ArgumentNullException", "x"),
+    (("Enthalpy", [300.0, 310.0], "nullmatrix"), "System.ArgumentNullException", "x"),
+    (("Viscosity", None, TWO_ROWS), "System.ArgumentNullException", "t"),
+    (("Enthalpy", None, TWO_ROWS), "System.ArgumentNullException", "t"),
+    (("Density", Matrix([[1.0] * 5])), "System.ArgumentException", "x"),
+    (("AverageMolecularWeight", Matrix([[], []], 0)), "System.ArgumentException", "x"),
+    (("Viscosity", [300.0], Matrix([[1.0] * 5])), "System.ArgumentException", "x"),
+    (("Viscosity", [300.0], TWO_ROWS), "System.ArgumentException", "x"),
+    (("Enthalpy", [300.0, 310.0, 320.0], TWO_ROWS), "System.ArgumentException", "x"),
+    (("Enthalpy", [], TWO_ROWS), "System.ArgumentException", "x"),
+    (("Viscosity", [300.0], Matrix([], 2)), "System.ArgumentException", "x"),
+]
+
 # The slot table, as reflection names the types: Int64& is ref long,
 # Int64[] a long[], Double[]:in:out the results vector.
 MIXTURE_SLOTS = "Double[] Int64& Double[]:in:out IntPtr {} Int64& IntPtr"
@@ -79,6 +124,13 @@ SLOTS = {
     "QV72NL_ZEBVISC": MIXTURE_SLOTS.format("Int64[]"),
 }
 LIBRARY_NAMES = {"Zebprops.Native": "libzebprops.so.1", "Zebprops.Native+Windows": "zebprops.dll"}
+# The array loop's entry, all by value: code, n, t, its stride, x, its two
+# strides, ncomp, out, its stride.
+ARRAYS_DECLARATIONS = [
+    "%s zebprops_arrays_apply_code %s Cdecl exact Int64 Int64 Int64 IntPtr Int64 IntPtr Int64 "
+    "Int64 Int64 IntPtr Int64" % (cls, library)
+    for cls, library in (("Zebprops.Native+Arrays", "libzebprops_arrays.so.1"),
+                         ("Zebprops.Native+Arrays+Windows", "zebprops_arrays.dll"))]
 
 
 def bits(value):
@@ -94,6 +146,11 @@ def argument(value):
         return "null"
     if isinstance(value, list):
         return "[" + ",".join(bits(v) for v in value) + "]"
+    if isinstance(value, str):
+        return value  # a word the program knows, such as "nullmatrix"
+    if isinstance(value, Matrix):
+        return "m%dx%d:%s" % (len(value.rows), value.columns,
+                              ",".join(bits(v) for row in value.rows for v in row))
     if isinstance(value, int):
         return str(value)
     return bits(value)
@@ -122,7 +179,9 @@ def setUpModule():
         "-out:" + os.path.join(WORK, "ZebpropsCheck.exe"), os.path.join(HERE, "ZebpropsCheck.cs"))
     with open(os.path.join(WORK, "Zebprops.dll.config"), "w", encoding="utf-8") as f:
         f.write('<configuration>\n  <dllmap dll="libzebprops.so.1" target=%s/>\n'
-                '</configuration>\n' % quoteattr(os.path.abspath(LIBRARY)))
+                '  <dllmap dll="libzebprops_arrays.so.1" target=%s/>\n'
+                '</configuration>\n' % (quoteattr(os.path.abspath(LIBRARY)),
+                                         quoteattr(os.path.abspath(ARRAYS))))
 
 
 def ask(requests, folder=WORK, library_path=None):
@@ -198,6 +257,53 @@ class Mixture(unittest.TestCase):
                     self.assertBits(values(next(answers)),
                                     [tool_values(t, x)[name] for t in ts])
 
+    def test_a_composition_per_row_gives_each_rows_direct_bits(self):
+        direct = DirectCalls(LIBRARY)
+        requests, expected = [], []
+        for ts, rows in ROW_STATES:
+            matrix = rows if isinstance(rows, Matrix) else Matrix(rows)
+            for function, routine in sorted(ROUTINES.items()):
+                temperature_free = function in ("AverageMolecularWeight", "Density")
+                requests.append(request(function, matrix) if temperature_free
+                                else request(function, ts, matrix))
+                expected.append((function, ts, matrix.rows, [
+                    bits(direct.single(routine, 0.0 if temperature_free else t, x))
+                    for t, x in zip(ts, matrix.rows)]))
+        requests.append("loaded")
+        answers = ask(requests)
+        for answer, (function, ts, rows, want) in zip(answers, expected):
+            with self.subTest(function=function, t=ts, x=rows):
+                fields = answer.split()
+                self.assertEqual(fields[0], "ok", answer)
+                self.assertEqual(fields[1:], want)
+        # The loop beside the library, calling that same library.
+        self.assertEqual(sorted(answers[len(expected):]),
+                         ["loaded " + os.path.realpath(LIBRARY), "loaded " + os.path.realpath(ARRAYS)])
+
+    def test_without_the_loop_arrays_say_so_and_one_state_still_works(self):
+        # The library alone in a folder on the loader's path, no dllmap.
+        folder = os.path.join(WORK, "no-loop")
+        os.makedirs(folder, exist_ok=True)
+        for name in ("Zebprops.dll", "ZebpropsCheck.exe"):
+            shutil.copy(os.path.join(WORK, name), folder)
+        library_dir = os.path.join(folder, "lib")
+        os.makedirs(library_dir, exist_ok=True)
+        shutil.copy(LIBRARY, os.path.join(library_dir, "libzebprops.so.1"))
+        answers = ask([request("Viscosity", 300.0, X), request("Viscosity", [300.0, 310.0], X),
+                       request("Density", TWO_ROWS)], folder, library_dir)
+        self.assertBits(values(answers[0]), [tool_values(300.0, X)["viscosity"]])
+        for answer in answers[1:]:
+            self.assertTrue(answer.startswith(
+                "throws System.DllNotFoundException the array overloads need the array loop, "
+                "libzebprops_arrays.so.1, beside the zebprops library"), answer)
+
+    def test_bad_rows_are_refused(self):
+        answers = ask([request(*call) for call, _, _ in ROW_REFUSALS])
+        self.assertEqual(len(answers), len(ROW_REFUSALS))
+        for (call, exception, parameter), answer in zip(ROW_REFUSALS, answers):
+            with self.subTest(call=call):
+                self.assertEqual(answer, "throws %s %s" % (exception, parameter))
+
     def test_molecular_weights_are_the_tools(self):
         answers = ask([request("MolecularWeights", n) for n in range(1, 5)])
         for n, answer in zip(range(1, 5), answers):
@@ -217,7 +323,7 @@ class Mixture(unittest.TestCase):
         expected = ["%s %s %s Winapi exact Void %s" % (cls, routine, library, slots)
                     for cls, library in sorted(LIBRARY_NAMES.items())
                     for routine, slots in sorted(SLOTS.items())]
-        self.assertEqual(ask(["declarations"]), expected)
+        self.assertEqual(ask(["declarations"]), expected + ARRAYS_DECLARATIONS)
 
 
 if __name__ == "__main__":

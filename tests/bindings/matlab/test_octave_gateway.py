@@ -74,10 +74,20 @@ REFUSALS = [
     ("zebprops.density([1 2 3 4 5])", "zebprops:composition"),
     ("zebprops.density([])", "zebprops:composition"),
     ("zebprops.density(zeros(1, 0))", "zebprops:composition"),
-    ("zebprops.density(ones(2, 2))", "zebprops:composition"),
     ("zebprops.density(ones(1, 1, 3))", "zebprops:composition"),
-    ("zebprops.average_molecular_weight(ones(5, 1))", "zebprops:composition"),
     ("zebprops.enthalpy(300, [1 2 3 4 5])", "zebprops:composition"),
+    # Composition matrices: 1 to 4 columns, two dimensions, and T with one
+    # element or one per row.
+    ("zebprops.density(ones(2, 5))", "zebprops:composition"),
+    ("zebprops.average_molecular_weight(ones(0, 5))", "zebprops:composition"),
+    ("zebprops.density(ones(3, 2, 2))", "zebprops:composition"),
+    ("zebprops.density(zeros(0, 1))", "zebprops:composition"),
+    ("zebprops.viscosity(300, ones(3, 5))", "zebprops:composition"),
+    ("zebprops.viscosity([300 310], ones(3, 2))", "zebprops:size"),
+    ("zebprops.enthalpy(zeros(1, 0), ones(3, 2))", "zebprops:size"),
+    ("zebprops.viscosity(300 * ones(2, 2), ones(3, 4))", "zebprops:size"),
+    ("zebprops.enthalpy(300, complex(ones(2, 2), 0))", "zebprops:type"),
+    ("zebprops.viscosity([300 310], single(ones(2, 2)))", "zebprops:type"),
     # Checked before the loop, so an empty T does not skip it.
     ("zebprops.viscosity(zeros(0, 1), [1 2 3 4 5])", "zebprops:composition"),
     # Inputs that are not real doubles, or are complex.

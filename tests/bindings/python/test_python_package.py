@@ -182,8 +182,8 @@ class RefusedBeforeAnyCall(unittest.TestCase):
         self.assertEqual(self.cdll.calls, [])
 
     def test_a_good_call_does_reach_the_library(self):
-        self.lib.viscosity([250.0, 300.0], [1.0])
-        self.assertEqual(self.cdll.calls, ["QV72NL_ZEBVISC"] * 2)
+        self.lib.viscosity(250.0, [1.0])
+        self.assertEqual(self.cdll.calls, ["QV72NL_ZEBVISC"])
 
 
 class Load(unittest.TestCase):

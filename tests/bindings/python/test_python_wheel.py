@@ -26,6 +26,8 @@ WORK = ENV["ZEBPROPS_WHEEL_WORK"]
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 PACKAGE = os.path.join(SOURCE, "bindings", "python", "zebprops")
 BUNDLED = "zebprops.dll" if PLATFORM.startswith("win") else "libzebprops.so.1"
+LOOP = "zebprops_arrays.dll" if PLATFORM.startswith("win") else "libzebprops_arrays.so.1"
+LOOP_BUILT = os.path.join(os.path.dirname(LIBRARY), LOOP)
 DIST_INFO = f"zebprops-{VERSION}.dist-info/"
 
 
@@ -96,7 +98,8 @@ class Wheel(unittest.TestCase):
         sources = sorted(name for name in os.listdir(PACKAGE) if name.endswith(".py"))
         self.assertEqual(sorted(path for path in self.files if not path.startswith(DIST_INFO)),
                          sorted(["zebprops/" + name for name in sources] +
-                                ["zebprops/" + BUNDLED, "zebprops/_version.py"]))
+                                ["zebprops/" + BUNDLED, "zebprops/" + LOOP,
+                                 "zebprops/_version.py"]))
         self.assertEqual(self.files["zebprops/_version.py"],
                          f'__version__ = "{VERSION}"\n'.encode())
         for name in sources:
@@ -104,6 +107,8 @@ class Wheel(unittest.TestCase):
                 self.assertEqual(self.files["zebprops/" + name], f.read(), name)
         with open(LIBRARY, "rb") as f:
             self.assertEqual(self.files["zebprops/" + BUNDLED], f.read())
+        with open(LOOP_BUILT, "rb") as f:
+            self.assertEqual(self.files["zebprops/" + LOOP], f.read())
         magic = b"MZ" if BUNDLED.endswith(".dll") else b"\x7fELF"
         self.assertTrue(self.files["zebprops/" + BUNDLED].startswith(magic))
 
@@ -160,6 +165,17 @@ class InstalledInAFreshVenv(unittest.TestCase):
             direct.average_molecular_weight(x), direct.density(x), direct.enthalpy(t, x),
             direct.viscosity(t, x)] + direct.molecular_weights(len(x))) for t, x in STATES]
         self.assertEqual(self.run_in_venv(script), want)
+
+    def test_arrays_go_through_the_bundled_loop(self):
+        # The venv has no numpy: a list of temperatures goes to the loop
+        # all the same.
+        temperatures = [t for t, _ in STATES]
+        script = ("import zebprops\nlib = zebprops.load()\nprint(lib._loop.path)\n"
+                  f"print(*(v.hex() for v in lib.viscosity({temperatures!r}, [1.0, 2.0])))\n")
+        direct = DirectCalls(LIBRARY)
+        self.assertEqual(self.run_in_venv(script), [
+            os.path.join(self.site, "zebprops", LOOP),
+            " ".join(direct.viscosity(t, [1.0, 2.0]).hex() for t in temperatures)])
 
 
 if __name__ == "__main__":

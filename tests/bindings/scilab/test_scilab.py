@@ -139,12 +139,13 @@ class Values(ArrayHostValues, unittest.TestCase):
 
 # (call, what the message must say after "function: "). Run with the
 # library loaded unless the call loads one itself.
+SHAPE = ("the composition must be a vector of 1 to 4 entries or a matrix of 1 to 4 columns, "
+         "one composition per row, not ")
 REFUSALS = [
-    ("zebprops_density([1 2 3 4 5])", "the composition must be a vector of 1 to 4 entries, not 1x5"),
-    ("zebprops_density([])", "the composition must be a vector of 1 to 4 entries, not 0x0"),
-    ("zebprops_density(ones(2, 2))", "the composition must be a vector of 1 to 4 entries, not 2x2"),
-    ("zebprops_density(matrix([1 2], [1 1 2]))", "the composition must be a vector of 1 to 4 entries, not 1x1x2"),
-    ("zebprops_average_molecular_weight(ones(5, 1))", "the composition must be a vector of 1 to 4 entries, not 5x1"),
+    ("zebprops_density([1 2 3 4 5])", SHAPE + "1x5"),
+    ("zebprops_density([])", SHAPE + "0x0"),
+    ("zebprops_density(matrix([1 2], [1 1 2]))", SHAPE + "1x1x2"),
+    ("zebprops_average_molecular_weight(ones(2, 5))", SHAPE + "2x5"),
     ("zebprops_enthalpy(300, [1 2 3 4 5])", "the composition must be a vector of 1 to 4 entries"),
     ("zebprops_viscosity([], [1 2 3 4 5])", "the composition must be a vector of 1 to 4 entries"),
     ("zebprops_density([1 2] + %i)", "the composition must be real numbers, not complex ones"),
@@ -173,6 +174,9 @@ REFUSALS = [
     ("zebprops_load(['a' 'b'])", "path must be one string, the file of the zebprops library"),
     ("zebprops_load(TMPDIR + '/no-such-library.so')", "there is no file "),
     ("zebprops_load('/proc/self/maps')", "/proc/self/maps is not the zebprops library"),
+    (f"zebprops_load('{LIBRARY}', 3)", "loop must be one string, the file of the array loop"),
+    (f"zebprops_load('{LIBRARY}', TMPDIR + '/no-such-loop.so')", "there is no file "),
+    (f"zebprops_load('{LIBRARY}', '{LIBRARY}')", f"{LIBRARY} is not the array loop"),
 ]
 
 # Called before any library is loaded.

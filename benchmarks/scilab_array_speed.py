@@ -1,0 +1,36 @@
+"""Scilab's array functions over a million states against the C loop of
+benchmarks/states_reference.c calling the same linked library
+(benchmarks/scilab_array_speed.sce prints both and their ratio).
+
+    python3 benchmarks/scilab_array_speed.py [LIBRARY] [--states N] [--repeats R]
+
+LIBRARY defaults to build/default/lib/libzebprops.so.1; zebprops_load links
+the array loop from beside it. Needs Debian's scilab-cli."""
+
+import argparse
+import os
+import subprocess
+import tempfile
+
+from states_reference import HERE, SOURCE, build_reference, default_library
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("library", nargs="?", default=default_library())
+    parser.add_argument("--states", type=int, default=1_000_000)
+    parser.add_argument("--repeats", type=int, default=7)
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory() as folder:
+        reference = build_reference(folder)
+        # Scilab's settings stay in the scratch folder.
+        env = dict(os.environ, HOME=folder)
+        subprocess.run(["scilab-cli", "-nwni", "-nb", "-quit", "-f",
+                        os.path.join(HERE, "scilab_array_speed.sce"), "-args",
+                        os.path.join(SOURCE, "bindings", "scilab", "zebprops.sci"),
+                        os.path.abspath(args.library), reference, str(args.states),
+                        str(args.repeats)], env=env, check=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,130 @@
+/* The loop behind zebprops_arrays.h. Each state is copied into a vector of
+ * the loop's own with the layout of a single call, so the routine sees
+ * exactly what it would see if the host called it on that state alone. */
+#include "zebprops_arrays.h"
+
+#include <stddef.h>
+
+enum { max_entries = 4, work_size = 2 + max_entries };
+
+/* Positions in work: temperature 1, unread second value 2, composition 3. */
+static const int64_t positions[3] = {1, 2, 3};
+static const int64_t first_result = 1;
+
+struct states {
+    zebprops_mixture_fn routine;
+    const int64_t *slot5; /* positions, or positions + 2 for ZEBAVMOLW */
+    int64_t ncomp;
+    int64_t copied; /* entries copied into work: ncomp within 0..4 */
+    int64_t x_entry_stride;
+};
+
+/* n states along one line of the array. */
+static void run_line(const struct states *s, int64_t n, const double *t, int64_t t_stride,
+                     const double *x, int64_t x_stride, double *out, int64_t out_stride)
+{
+    double work[work_size] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    double result;
+    for (int64_t i = 0; i < n; ++i) {
+        work[0] = t ? t[i * t_stride] : 0.0;
+        const double *entries = x + i * x_stride;
+        for (int64_t j = 0; j < s->copied; ++j)
+            work[2 + j] = entries[j * s->x_entry_stride];
+        s->routine(work, &s->ncomp, &result, NULL, s->slot5, &first_result, NULL);
+        out[i * out_stride] = result;
+    }
+}
+
+static int valid_slot5(int64_t slot5_count)
+{
+    return slot5_count == 1 || slot5_count == 3;
+}
+
+static struct states describe(zebprops_mixture_fn routine, int64_t slot5_count, int64_t ncomp,
+                              int64_t x_entry_stride)
+{
+    struct states s;
+    s.routine = routine;
+    s.slot5 = slot5_count == 1 ? positions + 2 : positions;
+    s.ncomp = ncomp;
+    s.copied = ncomp <= 0 ? 0 : (ncomp > max_entries ? max_entries : ncomp);
+    s.x_entry_stride = x_entry_stride;
+    return s;
+}
+
+int64_t zebprops_arrays_apply(zebprops_mixture_fn routine, int64_t slot5_count, int64_t ndim,
+                              const int64_t *shape, const double *t, const int64_t *t_strides,
+                              const double *x, const int64_t *x_strides,
+                              int64_t x_entry_stride, int64_t ncomp, double *out,
+                              const int64_t *out_strides)
+{
+    if (!routine)
+        return ZEBPROPS_ARRAYS_BAD_ROUTINE;
+    if (!valid_slot5(slot5_count))
+        return ZEBPROPS_ARRAYS_BAD_POSITIONS;
+    if (ndim < 0 || ndim > ZEBPROPS_ARRAYS_MAX_DIMENSIONS)
+        return ZEBPROPS_ARRAYS_BAD_SHAPE;
+    for (int64_t k = 0; k < ndim; ++k)
+        if (shape[k] < 0)
+            return ZEBPROPS_ARRAYS_BAD_SHAPE;
+    for (int64_t k = 0; k < ndim; ++k)
+        if (shape[k] == 0)
+            return ZEBPROPS_ARRAYS_OK;
+
+    const struct states s = describe(routine, slot5_count, ncomp, x_entry_stride);
+    if (ndim == 0) {
+        run_line(&s, 1, t, 0, x, 0, out, 0);
+        return ZEBPROPS_ARRAYS_OK;
+    }
+
+    /* The last dimension is walked by run_line; the others by an odometer
+     * over their indices, each step moving the three bases by a stride. */
+    const int64_t last = ndim - 1;
+    int64_t index[ZEBPROPS_ARRAYS_MAX_DIMENSIONS] = {0};
+    for (;;) {
+        ptrdiff_t t_at = 0, x_at = 0, out_at = 0;
+        for (int64_t k = 0; k < last; ++k) {
+            t_at += index[k] * t_strides[k];
+            x_at += index[k] * x_strides[k];
+            out_at += index[k] * out_strides[k];
+        }
+        run_line(&s, shape[last], t ? t + t_at : NULL, t_strides[last], x + x_at,
+                 x_strides[last], out + out_at, out_strides[last]);
+        int64_t k = last - 1;
+        while (k >= 0 && ++index[k] == shape[k])
+            index[k--] = 0;
+        if (k < 0)
+            return ZEBPROPS_ARRAYS_OK;
+    }
+}
+
+static zebprops_mixture_fn routine_of(int64_t code)
+{
+    switch (code) {
+    case ZEBPROPS_ARRAYS_AVMOLW: return QV72NL_ZEBAVMOLW;
+    case ZEBPROPS_ARRAYS_DMASS: return QV72NL_ZEBDMASS;
+    case ZEBPROPS_ARRAYS_ENTH: return QV72NL_ZEBENTH;
+    case ZEBPROPS_ARRAYS_VISC: return QV72NL_ZEBVISC;
+    default: return NULL;
+    }
+}
+
+int64_t zebprops_arrays_apply_code(int64_t code, int64_t n, const double *t, int64_t t_stride,
+                                   const double *x, int64_t x_stride, int64_t x_entry_stride,
+                                   int64_t ncomp, double *out, int64_t out_stride)
+{
+    const zebprops_mixture_fn routine = routine_of(code);
+    const int64_t slot5_count = code == ZEBPROPS_ARRAYS_AVMOLW ? 1 : 3;
+    return zebprops_arrays_apply(routine, slot5_count, 1, &n, t, &t_stride, x, &x_stride,
+                                 x_entry_stride, ncomp, out, &out_stride);
+}
+
+void zebprops_arrays_apply_code_r(const int32_t *code, const int32_t *n, const double *t,
+                                  const int32_t *t_stride, const double *x,
+                                  const int32_t *x_stride, const int32_t *x_entry_stride,
+                                  const int32_t *ncomp, double *out, const int32_t *out_stride,
+                                  int32_t *status)
+{
+    *status = (int32_t)zebprops_arrays_apply_code(*code, *n, t, *t_stride, x, *x_stride,
+                                                  *x_entry_stride, *ncomp, out, *out_stride);
+}

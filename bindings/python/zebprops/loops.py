@@ -1,0 +1,80 @@
+"""The array loop: libzebprops_arrays.so.1 (zebprops_arrays.dll), the small C
+library that walks many states in one foreign call. The package hands it the
+routines of the library it loaded, so the loop calls that library, whichever
+file it is; ctypes releases Python's lock for the call, so threads that call
+at once run in parallel. Array calls need it; there is no Python loop to
+fall back on, so when it cannot be loaded an array call says so."""
+
+import ctypes
+import glob
+import os
+import sys
+
+if sys.platform == "win32":
+    LOOP_FILE = "zebprops_arrays.dll"
+else:
+    LOOP_FILE = "libzebprops_arrays.so.1"
+
+# QV72NL_ZEBAVMOLW reads one position in slot 5, the other three routines
+# read three.
+ONE_POSITION, THREE_POSITIONS = 1, 3
+
+c_int64, c_void_p = ctypes.c_int64, ctypes.c_void_p
+
+
+def loop_candidates(library_path):
+    """Where the loop is looked for, in order: where the library's own rule
+    looks for it beside the package (a wheel's or python3-zebprops' copy, a
+    build tree's lib/), then the folder of the library that was loaded."""
+    from .loader import default_candidates
+    places = [os.path.join(os.path.dirname(c), LOOP_FILE) for c in default_candidates()]
+    if library_path and os.path.dirname(library_path):
+        places.append(os.path.join(os.path.dirname(os.path.abspath(library_path)), LOOP_FILE))
+    return places
+
+
+class Loop:
+    """The loop's entry point that takes a routine by its address."""
+
+    def __init__(self, cdll, path):
+        self.path = path
+        apply = cdll.zebprops_arrays_apply
+        apply.restype = c_int64
+        apply.argtypes = (c_void_p, c_int64, c_int64, c_void_p, c_void_p, c_void_p, c_void_p,
+                          c_void_p, c_int64, c_int64, c_void_p, c_void_p)
+        self._apply = apply
+
+    def run(self, routine, positions, shape, t, t_strides, x, x_strides, x_entry_stride, ncomp,
+            out, out_strides):
+        """One call over states of the given shape. t, x and out are
+        addresses; strides count doubles."""
+        Extents = c_int64 * max(1, len(shape))
+        status = self._apply(ctypes.cast(routine, c_void_p), positions, len(shape),
+                             Extents(*shape), t, Extents(*t_strides), x, Extents(*x_strides),
+                             x_entry_stride, ncomp, out, Extents(*out_strides))
+        if status != 0:  # the arguments built here are always valid
+            raise RuntimeError(f"zebprops: the array loop {self.path} refused the call "
+                               f"(status {status})")
+
+
+def open_loop(library_path):
+    """(Loop, None) or (None, why not), so that only array calls fail."""
+    looked = []
+    seen = set()
+    for place in loop_candidates(library_path):
+        matches = sorted(glob.glob(place)) if "*" in place else [place]
+        for path in matches:
+            key = os.path.normcase(os.path.abspath(path))
+            if key in seen:
+                continue
+            seen.add(key)
+            if not os.path.isfile(path):
+                looked.append(f"{path} (not there)")
+                continue
+            try:
+                return Loop(ctypes.CDLL(path), path), None
+            except (OSError, AttributeError) as error:
+                looked.append(f"{path} ({error})")
+    return None, (f"zebprops: array calls need the array loop {LOOP_FILE}, which cannot be "
+                  "loaded; it ships beside the package or the library. Looked in: " +
+                  "; ".join(looked))

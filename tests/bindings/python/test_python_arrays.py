@@ -1,0 +1,232 @@
+"""Arrays of states through the package: temperatures and a composition per
+state broadcast by numpy's rules, each element the bits of the direct call
+on that element's temperature and composition; one foreign call per array;
+every refusal before any call, naming the shapes; an array call without
+the loop says so."""
+
+import math
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+from unittest import mock
+
+import numpy
+
+import zebprops
+
+from direct_calls import DirectCalls, bits
+from library_under_test import LIBRARY
+
+nan, inf = math.nan, math.inf
+SPECIAL_T = numpy.array([298.15, nan, inf, -inf, -0.0, 0.0, 5e-324, -40.0, 273.1499938964844])
+COMPOSITIONS = numpy.array([[0.1, 0.2, 0.3, 0.4], [1.0, 0.0, 0.0, 0.0], [-0.0, 1.0, 0.0, 2.0],
+                            [0.0, 0.0, 0.0, 0.0], [-1.0, 2.0, 0.5, 0.25], [nan, 1.0, 1.0, 1.0],
+                            [inf, 1.0, 1.0, 1.0], [1e-300, 2.5, 7.0, 1e300],
+                            [5e-324, -5e-324, 1.0, 0.0]])
+GRID = numpy.linspace(250.0, 450.0, 24).reshape(2, 3, 4)
+
+
+def temperature_cases():
+    """(label, T, x): every shape the broadcast takes, views of every
+    layout, dtypes that widen, and the special values."""
+    x = COMPOSITIONS
+    with numpy.errstate(over="ignore"):  # 1e300 is infinite in float32
+        narrow = SPECIAL_T.astype(numpy.float32), x.astype(numpy.float32)
+    return [
+        ("() and (4,)", numpy.array(298.15), x[0]),
+        ("() and (N, 4)", numpy.array(-0.0), x),
+        ("float and (N, 3)", 310.5, x[:, :3]),
+        ("list and (N, 2)", SPECIAL_T.tolist(), x[:, :2]),
+        ("(N,) and (N, 4)", SPECIAL_T, x),
+        ("(N, 1) and (M, 4)", SPECIAL_T[:, None], x[:5]),
+        ("(N, 1) and (M, 1)", SPECIAL_T[:4, None], x[:, 1:2]),
+        ("(3,) and (2, 3, 4)", SPECIAL_T[:3], numpy.stack([x[:3], x[3:6]])),
+        ("(2, 3, 4) and (4,)", GRID, x[0]),
+        ("(0,) and (0, 4)", numpy.array([]), numpy.empty((0, 4))),
+        ("(N, 1) and (0, 4)", SPECIAL_T[:, None], numpy.empty((0, 4))),
+        ("strided views", SPECIAL_T[::2], x[::2, ::2]),
+        ("negative strides", SPECIAL_T[::-1], x[::-1, ::-1]),
+        ("Fortran order", numpy.asfortranarray(GRID[0]), numpy.asfortranarray(x[:4])),
+        ("int dtypes", numpy.arange(250, 475, 25), numpy.arange(36).reshape(9, 4) - 10),
+        ("float32", *narrow),
+        ("nested lists", [[250.0], [300.0]], x[:3].tolist()),
+        ("object dtype of reals", numpy.array([250, 300.5], dtype=object),
+         numpy.array([[1, 2.5], [0.5, 3]], dtype=object)),
+    ]
+
+
+def composition_cases():
+    x = COMPOSITIONS
+    with numpy.errstate(over="ignore"):
+        half = x.astype(numpy.float16)
+    return [
+        ("(N, 4)", x), ("(N, 1)", x[:, :1]), ("(2, 3, 4)", numpy.stack([x[:3], x[3:6]])),
+        ("(0, 4)", numpy.empty((0, 4))), ("(3, 0, 2)", numpy.empty((3, 0, 2))),
+        ("strided", x[::3, 1:]), ("negative strides", x[::-1, ::-1]),
+        ("Fortran order", numpy.asfortranarray(x)), ("int", numpy.arange(12).reshape(4, 3)),
+        ("nested lists", x[:2, :3].tolist()), ("float16", half),
+    ]
+
+
+class CountingLoop:
+    """The package's loop with its calls counted."""
+
+    def __init__(self, loop):
+        self.loop, self.calls = loop, 0
+
+    def run(self, *args):
+        self.calls += 1
+        return self.loop.run(*args)
+
+
+class Arrays(unittest.TestCase):
+    direct = DirectCalls(LIBRARY)
+
+    def setUp(self):
+        self.lib = zebprops.load(LIBRARY)
+        self.loop = self.lib._loop = CountingLoop(self.lib._loop)
+
+    def expected(self, method, T, x):
+        """The direct call on each state of the broadcast, in its shape."""
+        x = numpy.asarray(x)
+        if T is None:
+            shape = x.shape[:-1]
+            t = numpy.zeros(shape)
+        else:
+            t = numpy.asarray(T)
+            shape = numpy.broadcast_shapes(t.shape, x.shape[:-1])
+            t = numpy.broadcast_to(t, shape)
+        x = numpy.broadcast_to(x, shape + x.shape[-1:])
+        out = [getattr(self.direct, method)(*(([] if T is None else [float(t[i])]) +
+                                              [[float(e) for e in x[i]]]))
+               for i in numpy.ndindex(shape)]
+        return shape, [bits(v) for v in out]
+
+    def check(self, method, T, x, *args):
+        got = getattr(self.lib, method)(*args)
+        shape, want = self.expected(method, T, x)
+        self.assertIsInstance(got, numpy.ndarray)
+        self.assertEqual(got.dtype, numpy.float64)
+        self.assertEqual(got.shape, shape)
+        self.assertEqual([bits(v) for v in got.flat], want)
+
+    def test_temperature_functions_broadcast_with_the_direct_calls_bits(self):
+        for label, T, x in temperature_cases():
+            for method in ("enthalpy", "viscosity"):
+                with self.subTest(label, method=method):
+                    calls = self.loop.calls
+                    self.check(method, T, x, T, x)
+                    self.assertEqual(self.loop.calls, calls + 1, "one foreign call an array")
+
+    def test_composition_functions_give_one_value_a_state(self):
+        for label, x in composition_cases():
+            for method in ("average_molecular_weight", "density"):
+                with self.subTest(label, method=method):
+                    calls = self.loop.calls
+                    self.check(method, None, x, x)
+                    self.assertEqual(self.loop.calls, calls + 1)
+
+    def test_one_composition_keeps_todays_types(self):
+        x = [0.1, 0.2, 0.3, 0.4]
+        for method in ("enthalpy", "viscosity"):
+            with self.subTest(method):
+                scalar = getattr(self.lib, method)(298.15, numpy.array(x))
+                self.assertIs(type(scalar), float)
+                self.assertEqual(bits(scalar), bits(getattr(self.direct, method)(298.15, x)))
+                listed = getattr(self.lib, method)(SPECIAL_T.tolist(), x)
+                self.assertIs(type(listed), list)
+                self.assertEqual([bits(v) for v in listed],
+                                 [bits(getattr(self.direct, method)(t, x)) for t in SPECIAL_T])
+        for method in ("average_molecular_weight", "density"):
+            self.assertIs(type(getattr(self.lib, method)(numpy.array(x))), float)
+        # An iterator is looked at once only.
+        self.assertEqual(bits(self.lib.viscosity(298.15, iter(x))),
+                         bits(self.direct.viscosity(298.15, x)))
+        self.assertEqual(bits(self.lib.density(e for e in x)), bits(self.direct.density(x)))
+
+    def test_refusals_name_the_shapes_before_any_call(self):
+        # (label, error, T, x, the shape the message names); the cases with
+        # T None are refused by all four functions, the others by the two
+        # that take a temperature.
+        x = COMPOSITIONS
+        cases = [
+            ("no entry", ValueError, None, numpy.empty((9, 0)), "(9, 0)"),
+            ("five entries", ValueError, None, numpy.ones((2, 5)), "(2, 5)"),
+            ("complex x", TypeError, None, x.astype(complex), "(9, 4)"),
+            ("bool x", TypeError, None, numpy.ones((2, 2), dtype=bool), "(2, 2)"),
+            ("strings", TypeError, None, numpy.array([["1", "2"]]), "(1, 2)"),
+            ("object non-number", TypeError, None, numpy.array([[1.0, "a"]], dtype=object),
+             "(1, 2)"),
+            ("object bool", TypeError, None, numpy.array([[1.0, True]], dtype=object),
+             "(1, 2)"),
+            ("no broadcast", ValueError, SPECIAL_T[:3], x[:2], "(3,)"),
+            ("no broadcast", ValueError, numpy.ones((2, 3)), x[:2], "(2, 4)"),
+            ("complex T", TypeError, SPECIAL_T.astype(complex), x, "(9,)"),
+            ("bool T", TypeError, numpy.array([True, False]), x[:2], "(2,)"),
+            ("object None", TypeError, numpy.array([None, 1.0]), x[:2], "(2,)"),
+        ]
+        for label, error, T, bad_x, shape in cases:
+            calls = [(method, (300.0 if T is None else T, bad_x))
+                     for method in ("enthalpy", "viscosity")]
+            if T is None:
+                calls += [(method, (bad_x,)) for method in ("average_molecular_weight",
+                                                            "density")]
+            for method, args in calls:
+                with self.subTest(label, method=method):
+                    with self.assertRaises(error) as raised:
+                        getattr(self.lib, method)(*args)
+                    self.assertIn(shape, str(raised.exception))
+        self.assertEqual(self.loop.calls, 0)
+
+    def test_without_the_loop_an_array_call_says_so(self):
+        with mock.patch("zebprops.loops.loop_candidates", return_value=["/nonexistent/loop"]):
+            lib = zebprops.load(LIBRARY)
+        x = [1.0, 2.0]
+        self.assertEqual(bits(lib.viscosity(300.0, x)), bits(self.direct.viscosity(300.0, x)))
+        for call in (lambda: lib.viscosity([300.0, 310.0], x),
+                     lambda: lib.enthalpy(numpy.array([300.0]), x),
+                     lambda: lib.density(numpy.ones((2, 2)))):
+            with self.assertRaisesRegex(OSError, r"array calls need the array loop "
+                                                 r"libzebprops_arrays\.so\.1.*/nonexistent/loop"):
+                call()
+
+
+# A library of the five names that is not zebprops: each routine writes a
+# value that shows what it read, so the result names the library called.
+STAND_IN = r"""
+#include <stdint.h>
+#define ROUTINE(name) void name(const double *w, const int64_t *n, double *r, \
+    const void *u4, const int64_t *p, const int64_t *at, const void *u7)
+ROUTINE(QV72NL_ZEBAVMOLW) { r[*at - 1] = 1000.0 + w[*p - 1]; }
+ROUTINE(QV72NL_ZEBDMASS) { r[*at - 1] = 2000.0 + w[p[2] - 1] + *n; }
+ROUTINE(QV72NL_ZEBENTH) { r[*at - 1] = 3000.0 + w[p[0] - 1]; }
+ROUTINE(QV72NL_ZEBMOLWTS) { r[*at - 1] = 4000.0; }
+ROUTINE(QV72NL_ZEBVISC) { r[*at - 1] = -w[p[0] - 1] - w[p[2] - 1]; }
+"""
+
+
+class WhicheverLibraryIsLoaded(unittest.TestCase):
+    """The loop calls the routines of the library the package loaded, not
+    the library it is linked against."""
+
+    def test_the_loop_calls_the_loaded_library(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        source, path = os.path.join(folder, "stand_in.c"), os.path.join(folder, "stand_in.so")
+        with open(source, "w") as f:
+            f.write(STAND_IN)
+        subprocess.run([os.environ.get("CC", "cc"), "-shared", "-fPIC", "-w", source,
+                        "-o", path], check=True)
+        lib = zebprops.load(path)
+        x = numpy.array([[0.5, 1.0], [2.0, 3.0]])
+        self.assertEqual(lib.viscosity(numpy.array([300.0, 310.0]), x).tolist(),
+                         [-300.5, -312.0])
+        self.assertEqual(lib.enthalpy([300.0, 310.0], [1.0]), [3300.0, 3310.0])
+        self.assertEqual(lib.density(x).tolist(), [2002.5, 2004.0])
+        self.assertEqual(lib.average_molecular_weight(x).tolist(), [1000.5, 1002.0])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,127 @@
+"""A Library in parallel programs: pickled by how it was loaded (by path,
+or by load()'s rule again), sent to a multiprocessing pool under spawn and
+to a ProcessPoolExecutor, its methods and module-level functions run there
+with the bits of direct calls; threads calling at once get them too."""
+
+import concurrent.futures
+import multiprocessing
+import os
+import pickle
+import shutil
+import tempfile
+import threading
+import unittest
+from unittest import mock
+
+import numpy
+
+import zebprops
+
+from direct_calls import DirectCalls, bits
+from library_under_test import LIBRARY
+
+RNG = numpy.random.default_rng(7)
+T = RNG.uniform(250.0, 450.0, 4000)
+X = RNG.uniform(0.0, 1.0, (4000, 4))
+CHUNKS = [(T[i:i + 1000], X[i:i + 1000]) for i in range(0, 4000, 1000)]
+
+
+def properties(lib, t, x):
+    """A module-level function of the kind users send to a pool."""
+    return lib.viscosity(t, x), lib.density(x), os.getpid()
+
+
+def loaded_path(lib):
+    return lib.path
+
+
+def same_bits(a, b):
+    return numpy.asarray(a).view(numpy.uint64).tolist() == numpy.asarray(b).view(numpy.uint64).tolist()
+
+
+class Pickling(unittest.TestCase):
+    def test_by_path_the_copy_loads_the_same_file_whatever_the_rule_says(self):
+        lib = zebprops.load(LIBRARY)
+        data = pickle.dumps(lib)
+        with mock.patch.dict(os.environ, {"ZEBPROPS_LIBRARY": "/nonexistent/elsewhere.so"}):
+            copy = pickle.loads(data)
+        self.assertEqual(copy.path, LIBRARY)
+        x = [0.1, 0.2, 0.3, 0.4]
+        self.assertEqual(bits(copy.viscosity(300.0, x)),
+                         bits(DirectCalls(LIBRARY).viscosity(300.0, x)))
+
+    def test_by_the_rule_the_copy_follows_the_rule_again(self):
+        with mock.patch.dict(os.environ, {"ZEBPROPS_LIBRARY": LIBRARY}):
+            data = pickle.dumps(zebprops.load())
+            self.assertEqual(pickle.loads(data).path, LIBRARY)
+        # Where the rule now leads elsewhere, the copy goes there.
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        other = shutil.copy(LIBRARY, folder)
+        with mock.patch.dict(os.environ, {"ZEBPROPS_LIBRARY": other}):
+            self.assertEqual(pickle.loads(data).path, other)
+
+
+class ProcessPools(unittest.TestCase):
+    lib = zebprops.load(LIBRARY)
+
+    def want(self):
+        return [(self.lib.viscosity(t, x), self.lib.density(x)) for t, x in CHUNKS]
+
+    def check(self, results):
+        pids = set()
+        for (viscosity, density, pid), (want_viscosity, want_density) in zip(results,
+                                                                             self.want()):
+            self.assertTrue(same_bits(viscosity, want_viscosity))
+            self.assertTrue(same_bits(density, want_density))
+            pids.add(pid)
+        self.assertNotIn(os.getpid(), pids)
+
+    def test_spawn_pool_runs_module_functions_and_methods(self):
+        with multiprocessing.get_context("spawn").Pool(2) as pool:
+            self.check(pool.starmap(properties, [(self.lib, t, x) for t, x in CHUNKS]))
+            viscosities = pool.starmap(self.lib.viscosity, CHUNKS)
+            densities = pool.map(self.lib.density, [x for _, x in CHUNKS])
+            # A Library made in a worker comes back by pickle too.
+            back = pool.map(zebprops.load, [LIBRARY])[0]
+        for got, (want_viscosity, _) in zip(viscosities, self.want()):
+            self.assertTrue(same_bits(got, want_viscosity))
+        for got, (_, want_density) in zip(densities, self.want()):
+            self.assertTrue(same_bits(got, want_density))
+        self.assertEqual(back.path, LIBRARY)
+
+    def test_process_pool_executor_default_and_spawn(self):
+        for context in (None, multiprocessing.get_context("spawn")):
+            with self.subTest(context=context and context.get_start_method()):
+                with concurrent.futures.ProcessPoolExecutor(2, mp_context=context) as pool:
+                    self.check(list(pool.map(properties, [self.lib] * len(CHUNKS),
+                                             *zip(*CHUNKS))))
+                    self.assertEqual(list(pool.map(loaded_path, [self.lib])), [LIBRARY])
+                    got = list(pool.map(self.lib.viscosity, *zip(*CHUNKS)))
+                for got_chunk, (want_viscosity, _) in zip(got, self.want()):
+                    self.assertTrue(same_bits(got_chunk, want_viscosity))
+
+
+class Threads(unittest.TestCase):
+    def test_threads_calling_at_once_get_the_bits_of_one(self):
+        lib = zebprops.load(LIBRARY)
+        want = [lib.enthalpy(t, x) for t, x in CHUNKS]
+        got = [None] * len(CHUNKS)
+        start = threading.Barrier(len(CHUNKS))
+
+        def work(i):
+            start.wait()
+            for _ in range(20):
+                got[i] = lib.enthalpy(*CHUNKS[i])
+
+        threads = [threading.Thread(target=work, args=(i,)) for i in range(len(CHUNKS))]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        for g, w in zip(got, want):
+            self.assertTrue(same_bits(g, w))
+
+
+if __name__ == "__main__":
+    unittest.main()

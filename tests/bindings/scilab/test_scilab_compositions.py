@@ -1,0 +1,173 @@
+"""A composition per state in Scilab: zebprops_enthalpy and
+zebprops_viscosity (and the composition functions) given an N-by-n matrix,
+one composition per row, give for each row the bits of the routine called
+directly on that row and its temperature, in the documented shape; the
+array loop they use is found beside the library or named, and is said to
+be missing when it is."""
+
+import math
+import os
+import struct
+import unittest
+
+from direct_calls import DirectCalls, bits
+from test_scilab import LIBRARY, literal as finite_literal, run_scilab, shown
+
+INF, NAN = math.inf, math.nan
+ARRAYS = os.environ["ZEBPROPS_ARRAYS_LIBRARY"]
+
+# Rows with what matters at the boundary: NaN and infinite entries, signed
+# zeros, all-zero and negative compositions, a tiny entry, other scales.
+ROWS4 = [[0.1, 0.2, 0.3, 0.4], [NAN, 1.0, 1.0, 1.0], [-0.0, 0.0, 0.0, 1.0],
+         [0.0, 0.0, 0.0, 0.0], [1e-300, -1.0, 2.0, INF]]
+ROWS2 = [[1.0, 3.0], [-0.0, 1.0], [2.5, -2.5], [0.5, 0.5]]
+
+# (label, rows, temperatures or None for one of 300 K, T's shape, the
+# results' shape).
+CASES = [
+    ("row_T", ROWS4, [298.15, 273.1499938964844, -0.0, 310.0, 350.0], (1, 5), (1, 5)),
+    ("column_T", ROWS2, [250.0, NAN, INF, 1999.9], (4, 1), (4, 1)),
+    ("matrix_T", ROWS2, [280.0, 290.5, 301.0, 5e-324], (2, 2), (2, 2)),
+    ("scalar_T", ROWS2, None, (1, 1), (4, 1)),
+    # One entry per row takes more than four rows, or it is one composition.
+    ("one_entry", [[1.0], [-1.0], [0.0], [NAN], [3.0], [-0.0]], None, (1, 1), (6, 1)),
+    ("three_entries", [[1.0, 2.0, 3.0], [0.2, 0.3, 0.5]], [320.0, 330.0], (2, 1), (2, 1)),
+]
+
+
+# Scilab's decimal output loses a NaN's sign and payload, so these values
+# cross as their binary64 bits: show_bits writes each value's size to
+# standard output and its elements, in Scilab's (column-major) order, to
+# LABEL.bin in the run's folder, where it runs.
+SHOW_BITS = r"""
+function show_bits(label, value)
+    mprintf("%s size %s\n", label, strcat(string(size(value)), "x"));
+    fd = mopen(pwd() + "/" + label + ".bin", "wb");
+    if size(value, "*") > 0 then
+        mput(value(:), "dl", fd);
+    end
+    mclose(fd);
+endfunction
+"""
+
+
+def shown_bits(name, stdout):
+    """{label: (size, [bits of each element])} of what show_bits wrote."""
+    values = {}
+    for line in stdout.splitlines():
+        fields = line.split(" ")
+        if len(fields) == 3 and fields[1] == "size":
+            with open(os.path.join(os.environ["ZEBPROPS_SCILAB_WORK"], name,
+                                   fields[0] + ".bin"), "rb") as f:
+                data = f.read()
+            values[fields[0]] = (tuple(int(n) for n in fields[2].split("x")),
+                                 [bits(v) for v in struct.unpack(f"<{len(data) // 8}d", data)])
+    return values
+
+
+def literal(value):
+    """A Scilab literal for any double, NaN and infinities included."""
+    if math.isnan(value):
+        return "%nan"
+    if math.isinf(value):
+        return "%inf" if value > 0 else "-%inf"
+    return finite_literal(value)
+
+
+def scilab_array(values, shape):
+    row = "[" + " ".join(literal(v) for v in values) + "]"
+    return f"matrix({row}, [{' '.join(str(n) for n in shape)}])"
+
+
+def scilab_matrix(rows):
+    return "[" + "; ".join(" ".join(literal(v) for v in row) for row in rows) + "]"
+
+
+class Values(unittest.TestCase):
+    direct = DirectCalls(LIBRARY)
+
+    @classmethod
+    def setUpClass(cls):
+        body = [SHOW_BITS, f'zebprops_load("{LIBRARY}");\n']
+        for label, rows, temperatures, shape, _ in CASES:
+            t = "300" if temperatures is None else scilab_array(temperatures, shape)
+            body.append(f"X = {scilab_matrix(rows)};\nT = {t};\n"
+                        f"show_bits('enthalpy_{label}', zebprops_enthalpy(T, X));\n"
+                        f"show_bits('viscosity_{label}', zebprops_viscosity(T, X));\n"
+                        f"show_bits('average_molecular_weight_{label}', "
+                        f"zebprops_average_molecular_weight(X));\n"
+                        f"show_bits('density_{label}', zebprops_density(X));\n")
+        # The loop named rather than found beside the library.
+        body.append(f'zebprops_load("{LIBRARY}", "{ARRAYS}");\n'
+                    f"show_bits('named_loop', zebprops_viscosity([300 310], [1 2; 3 4]));\n")
+        cls.values = shown_bits("compositions", run_scilab("compositions", "".join(body)))
+
+    def test_each_row_gives_the_direct_calls_bits(self):
+        for label, rows, temperatures, _, result_shape in CASES:
+            ts = [300.0] * len(rows) if temperatures is None else temperatures
+            for name, routine in (("enthalpy", "QV72NL_ZEBENTH"), ("viscosity", "QV72NL_ZEBVISC")):
+                with self.subTest(case=label, function=name):
+                    want = [bits(self.direct.single(routine, t, x)) for t, x in zip(ts, rows)]
+                    self.assertEqual(self.values[f"{name}_{label}"], (result_shape, want))
+            for name, routine in (("average_molecular_weight", "QV72NL_ZEBAVMOLW"),
+                                  ("density", "QV72NL_ZEBDMASS")):
+                with self.subTest(case=label, function=name):
+                    want = [bits(self.direct.single(routine, 0.0, x)) for x in rows]
+                    self.assertEqual(self.values[f"{name}_{label}"], ((len(rows), 1), want))
+
+    def test_a_named_loop(self):
+        want = [bits(self.direct.single("QV72NL_ZEBVISC", t, x))
+                for t, x in ((300.0, [1.0, 2.0]), (310.0, [3.0, 4.0]))]
+        self.assertEqual(self.values["named_loop"], ((1, 2), want))
+
+
+MATRIX = "the composition must be a vector of 1 to 4 entries or a matrix of 1 to 4 columns"
+# (call, what the message must say after "function: ").
+REFUSALS = [
+    ("zebprops_viscosity([300 310], ones(3, 2))",
+     "T has 2 elements and the composition matrix 3 rows; give one temperature, or one per row"),
+    ("zebprops_enthalpy([], ones(3, 2))", "T has 0 elements and the composition matrix 3 rows"),
+    ("zebprops_viscosity(300 * ones(2, 2), ones(3, 4))", "T has 4 elements"),
+    ("zebprops_density(ones(2, 5))", MATRIX + ", one composition per row, not 2x5"),
+    ("zebprops_viscosity(300, ones(3, 5))", MATRIX),
+    ("zebprops_enthalpy(300, ones(2, 2) + %i)", "the composition must be real numbers, not complex ones"),
+]
+
+
+class Refusals(unittest.TestCase):
+    def test_bad_sizes_are_refused_with_their_reason(self):
+        body = [f'zebprops_load("{LIBRARY}");\n']
+        for k, (call, _) in enumerate(REFUSALS):
+            body.append(f"try\n    {call};\n    mprintf('{k} returned\\n');\n"
+                        f"catch\n    mprintf('{k} %s\\n', lasterror());\nend\n")
+        got = {}
+        for line in run_scilab("composition_refusals", "".join(body)).splitlines():
+            k, _, rest = line.partition(" ")
+            if k.isdigit():
+                got[int(k)] = rest
+        for k, (call, message) in enumerate(REFUSALS):
+            with self.subTest(call=call):
+                function = call.split("(")[0]
+                self.assertTrue(got.get(k, "").startswith(f"{function}: {message}"), got.get(k))
+
+    def test_without_the_loop_arrays_say_so_and_one_state_still_works(self):
+        # The library alone, in a folder of its own.
+        folder = os.path.join(os.environ["ZEBPROPS_SCILAB_WORK"], "library_alone")
+        os.makedirs(folder, exist_ok=True)
+        alone = os.path.join(folder, os.path.basename(LIBRARY))
+        with open(LIBRARY, "rb") as source, open(alone, "wb") as copy:
+            copy.write(source.read())
+        out = run_scilab("no_loop", f'zebprops_load("{alone}");\n'
+                         "show('one', zebprops_viscosity(300, [1 2]));\n"
+                         "try\n    zebprops_viscosity([300 310], [1 2]);\n"
+                         "catch\n    mprintf('refused %s\\n', lasterror());\nend\n")
+        values, _ = shown(out)
+        self.assertEqual(values["one"], ((1, 1), [bits(
+            DirectCalls(LIBRARY).single("QV72NL_ZEBVISC", 300.0, [1.0, 2.0]))]))
+        loop = os.path.join(folder, "libzebprops_arrays.so.1")
+        self.assertIn(f"refused zebprops_viscosity: arrays need the array loop, and there is "
+                      f"no file {loop}; give its path: zebprops_load(library, loop)", out)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,109 @@
+// The tool's shortcut for its input: is_shortest_form(text) may say yes
+// only where shortest() and json_number() of the number the text reads as
+// give back the text itself, byte for byte, and read_shortest_form() must
+// then read the same bits as from_chars. Checked over a table of the forms
+// at its edges and over random plain decimals of every length.
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "number_format.h"
+
+namespace {
+
+using zebprops_tool::is_shortest_form;
+using zebprops_tool::json_number;
+using zebprops_tool::read_shortest_form;
+using zebprops_tool::shortest;
+
+// read_shortest_form() reads the text's number with the bits from_chars
+// gives; its answer is is_shortest_form()'s.
+void expect_read_as_from_chars(const std::string& text, double want) {
+    double value = 0;
+    ASSERT_TRUE(read_shortest_form(text, value)) << text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(want)) << text;
+}
+
+double read(const std::string& text) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << text;
+    return value;
+}
+
+struct form_case {
+    const char* text;
+    bool shortest;
+};
+
+// Yes: plain decimals as shortest() prints them. No: what it prints in
+// another form (exponent, fewer digits, exact integer digits), and text it
+// never prints.
+constexpr form_case forms[] = {
+    {"300", true}, {"-12.5", true}, {"0.25", true}, {"1200", true}, {"10000", true},
+    {"0.001", true}, {"-0.001", true}, {"0.00012", true}, {"123456789012345", true},
+    {"0.123456789012345", true}, {"298.15", true},
+    {"100000", false},               // 1e+05
+    {"0.0001", false},               // 1e-04
+    {"12000000", false},             // 1.2e+07
+    {"1234567890123456", false},     // 16 digits
+    {"0.30000000000000004", false},  // 17 digits
+    {"0.1000000000000000055511151231257827", false},
+    {"80002029558055400", false},    // printed as its exact digits ...392
+    {"0", false}, {"-0", false},      // zero is formatted (JSON writes -0.0)
+    {"0.0", false}, {"00", false}, {"01", false}, {"+1", false}, {".5", false}, {"5.", false},
+    {"0.50", false}, {"1e5", false}, {"1E5", false}, {"nan", false}, {"inf", false},
+    {"-", false}, {"", false}, {" 1", false}, {"1 ", false}, {"1,5", false}, {"--1", false},
+};
+
+TEST(IsShortestForm, TableOfForms) {
+    for (const form_case& c : forms) {
+        EXPECT_EQ(is_shortest_form(c.text), c.shortest) << c.text;
+        double value = 0;
+        EXPECT_EQ(read_shortest_form(c.text, value), c.shortest) << c.text;
+        if (c.shortest) {
+            EXPECT_EQ(shortest(read(c.text)), c.text);
+            EXPECT_EQ(json_number(read(c.text)), c.text);
+            expect_read_as_from_chars(c.text, read(c.text));
+        }
+    }
+}
+
+// Random plain decimals: a sign, 0 to 17 integer digits (some zeros among
+// them), leading zeros after the point when the integer part is 0, and 0 to
+// 17 fraction digits. Every yes must be exact, and many must be yes.
+TEST(IsShortestForm, RandomDecimalsAreExactWhereSaidSo) {
+    std::mt19937_64 random(1);
+    int yes = 0;
+    constexpr int cases = 300000;
+    for (int i = 0; i < cases; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        const int integer_digits = static_cast<int>(random() % 18);
+        const int fraction_digits = static_cast<int>(random() % 18);
+        if (integer_digits == 0) {
+            text += '0';
+        } else {
+            text += static_cast<char>('1' + random() % 9);
+            for (int k = 1; k < integer_digits; ++k) {
+                text += static_cast<char>('0' + (random() % 4 == 0 ? 0 : random() % 10));
+            }
+        }
+        if (fraction_digits > 0) {
+            text += '.';
+            if (integer_digits == 0) text.append(random() % 8, '0');
+            for (int k = 0; k < fraction_digits; ++k) text += static_cast<char>('0' + random() % 10);
+        }
+        if (!is_shortest_form(text)) continue;
+        ++yes;
+        ASSERT_EQ(shortest(read(text)), text);
+        ASSERT_EQ(json_number(read(text)), text);
+        expect_read_as_from_chars(text, read(text));
+    }
+    EXPECT_GT(yes, cases / 5);
+}
+
+}  // namespace
