@@ -1,0 +1,131 @@
+"""The processes of a test's LibreOffice, found by its profile, and ended
+with their whole process group. Run as a program, it is the watchdog of
+one test's office:
+
+    python3 office_processes.py TEST_PID PROFILE_URL
+
+forks the watchdog and exits; the watchdog waits until the test's process TEST_PID is gone, however it went (passed,
+failed, or killed by CTest's timeout), then ends every office still
+running on PROFILE_URL. It runs in a session of its own, so that what
+kills the test's process group leaves it to clean up.
+
+Only the standard library: the watchdog needs no uno."""
+
+import os
+import signal
+import sys
+import time
+
+# How long an office gets to end on SIGTERM before SIGKILL, and to be gone
+# after it: limits for a hung office, not measures of speed.
+PATIENCE = 30
+
+
+def profile_argument(profile_url):
+    return "-env:UserInstallation=" + profile_url
+
+
+def offices_of(profile_url):
+    """The process ids of every process started with this profile."""
+    wanted = profile_argument(profile_url).encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                arguments = f.read().split(b"\0")
+        except OSError:
+            continue  # gone meanwhile, or not ours to read
+        if wanted in arguments:
+            found.append(int(entry))
+    return found
+
+
+def live_members(group):
+    """The processes of a process group that have not ended (a zombie has:
+    it only waits for a parent to reap it)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat", encoding="ascii", errors="replace") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if fields[0] != "Z" and int(fields[2]) == group:
+                found.append(int(entry))
+    return found
+
+
+def _signal_group(pid, signal_number):
+    """Signals the process group of `pid`, or the process alone if its
+    group is no longer there."""
+    try:
+        os.killpg(os.getpgid(pid), signal_number)
+    except (ProcessLookupError, PermissionError):
+        try:
+            os.kill(pid, signal_number)
+        except ProcessLookupError:
+            pass
+
+
+def end_offices(profile_url):
+    """Ends the process group of every office on this profile: SIGTERM,
+    then SIGKILL for those still there. Returns the ids it found."""
+    found = offices_of(profile_url)
+    for pid in found:
+        _signal_group(pid, signal.SIGTERM)
+    deadline = time.monotonic() + PATIENCE
+    while offices_of(profile_url) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    for pid in offices_of(profile_url):
+        _signal_group(pid, signal.SIGKILL)
+    deadline = time.monotonic() + PATIENCE
+    while offices_of(profile_url) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    return found
+
+
+def _alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+    # A zombie has ended: it only waits for its parent to reap it.
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii", errors="replace") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def watch(test_pid, profile_url):
+    while _alive(test_pid):
+        time.sleep(0.2)
+    ended = end_offices(profile_url)
+    if ended:
+        print(f"office watchdog: test process {test_pid} is gone; ended the office of "
+              f"{profile_url}: pid {', '.join(map(str, ended))}", file=sys.stderr)
+
+
+def start_watchdog(profile_url, log):
+    """Starts the watchdog of this process's office on `profile_url`,
+    writing to the open file `log`. It is no child of this process by the
+    time this returns (the started process forks it and exits), so that a
+    runner that ends this process's descendants on a time-out leaves it to
+    clean up after them."""
+    import subprocess
+    starter = subprocess.Popen(
+        [sys.executable, os.path.abspath(__file__), str(os.getpid()), profile_url],
+        stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+        start_new_session=True, close_fds=True)
+    starter.wait()
+
+
+if __name__ == "__main__":
+    if os.fork() == 0:
+        watch(int(sys.argv[1]), sys.argv[2])
+    os._exit(0)
