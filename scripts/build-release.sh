@@ -101,6 +101,9 @@ build_release() {
             exit 1
         fi
         step "$logs/oxt.log" cmake --build --preset default --target oxt
+        # Each platform's library in it must be that platform's own build.
+        step "$logs/oxt-libraries.log" python3 scripts/check-oxt-libraries.py . \
+            build/default/dist/zebprops-*.oxt
     )
 
     # python3-zebprops is built by both Linux trees, and must be one file.
