@@ -17,6 +17,8 @@ The shapes the functions take:
   back in its shape.
 """
 
+import struct
+
 MAX_COMPONENTS = 4
 
 
@@ -99,6 +101,21 @@ def states(temperature, composition_argument):
     if len(xs) == 1:
         return where, [(t, xs[0]) for t in ts]
     return where, list(zip(ts, xs))
+
+
+def by_composition(states):
+    """[(x, [index, ...])] of the states, grouped by composition in the
+    order each first appears: the library is then called once per
+    composition over its temperatures. Compositions are told apart by their
+    bits, so that 0.0 and -0.0 are two."""
+    groups = {}
+    for index, (_, x) in enumerate(states):
+        key = struct.pack(f"{len(x)}d", *x)
+        group = groups.get(key)
+        if group is None:
+            groups[key] = group = (x, [])
+        group[1].append(index)
+    return list(groups.values())
 
 
 def count(argument):

@@ -142,7 +142,13 @@ def _per_composition(composition, routine):
 def _per_state(temperature, composition, routine):
     where, states = _refusing(arguments.states, temperature, composition)
     call = getattr(_library(), routine)
-    return arguments.in_shape([call(t, x) for t, x in states], where)
+    # One call over the temperatures of each composition, which sets the
+    # composition up once: the same doubles as a call per state.
+    results = [0.0] * len(states)
+    for x, indices in arguments.by_composition(states):
+        for index, value in zip(indices, call([states[k][0] for k in indices], x)):
+            results[index] = value
+    return arguments.in_shape(results, where)
 
 
 g_ImplementationHelper = unohelper.ImplementationHelper()

@@ -201,6 +201,12 @@ class CellArguments(unittest.TestCase):
         )
         self.check(cell_arguments.states, cases)
 
+    def test_states_are_grouped_by_the_bits_of_their_composition(self):
+        states = [(250.0, [0.5, 0.5]), (260.0, [0.0, 1.0]), (270.0, [0.5, 0.5]),
+                  (280.0, [-0.0, 1.0]), (290.0, [0.5]), (300.0, [0.0, 1.0])]
+        self.assertEqual(repr(cell_arguments.by_composition(states)), repr([
+            ([0.5, 0.5], [0, 2]), ([0.0, 1.0], [1, 5]), ([-0.0, 1.0], [3]), ([0.5], [4])]))
+
     def test_results_come_back_in_the_shape_asked(self):
         results = [1.0, 2.0, 3.0, 4.0, 5.0, 6.0]
         self.assertEqual(cell_arguments.in_shape(results, (2, 3)),
