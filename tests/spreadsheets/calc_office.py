@@ -122,6 +122,7 @@ class CalcOffice:
         self.profile_url = uno.systemPathToFileUrl(self.profile)
         self.process = None
         self.groups = []
+        self.watchdog = None
         self.context = None
         self.desktop = None
 
@@ -130,7 +131,8 @@ class CalcOffice:
         shutil.rmtree(self.profile, ignore_errors=True)
         os.makedirs(self.profile)
         with open(self.log, "ab") as log:
-            office_processes.start_watchdog(self.profile_url, log)
+            self.watchdog = office_processes.start_watchdog(
+                self.profile_url, os.path.join(self.work, "office.owner"), log)
         try:
             self._start()
         except BaseException:
@@ -241,3 +243,6 @@ class CalcOffice:
         self.process = self.context = self.desktop = None
         self.groups = []
         shutil.rmtree(self.profile, ignore_errors=True)
+        if self.watchdog is not None:
+            office_processes.stop_watchdog(self.watchdog)
+            self.watchdog = None

@@ -2,11 +2,14 @@
 with their whole process group. Run as a program, it is the watchdog of
 one test's office:
 
-    python3 office_processes.py TEST_PID PROFILE_URL
+    python3 office_processes.py TEST_PID PROFILE_URL OWNER_FILE
 
-forks the watchdog and exits; the watchdog waits until the test's process TEST_PID is gone, however it went (passed,
-failed, or killed by CTest's timeout), then ends every office still
-running on PROFILE_URL. It runs in a session of its own, so that what
+forks the watchdog, prints its pid and exits; the watchdog waits until the
+test's process TEST_PID is gone, however it went (passed, failed, or
+killed by CTest's timeout), then ends every office still running on
+PROFILE_URL, unless OWNER_FILE names another process by then: a later run
+of the same test has taken the profile over, and its office is not to be
+touched. It runs in a session of its own, so that what
 kills the test's process group leaves it to clean up.
 
 Only the standard library: the watchdog needs no uno."""
@@ -71,20 +74,40 @@ def _signal_group(pid, signal_number):
 
 
 def end_offices(profile_url):
-    """Ends the process group of every office on this profile: SIGTERM,
-    then SIGKILL for those still there. Returns the ids it found."""
+    """Ends the process group of every office running on this profile now
+    (not of one started meanwhile): SIGTERM, then SIGKILL for those still
+    there. Returns the ids it found."""
     found = offices_of(profile_url)
+
+    def remaining():
+        return [pid for pid in offices_of(profile_url) if pid in found]
+
     for pid in found:
         _signal_group(pid, signal.SIGTERM)
     deadline = time.monotonic() + PATIENCE
-    while offices_of(profile_url) and time.monotonic() < deadline:
+    while remaining() and time.monotonic() < deadline:
         time.sleep(0.1)
-    for pid in offices_of(profile_url):
+    for pid in remaining():
         _signal_group(pid, signal.SIGKILL)
     deadline = time.monotonic() + PATIENCE
-    while offices_of(profile_url) and time.monotonic() < deadline:
+    while remaining() and time.monotonic() < deadline:
         time.sleep(0.1)
     return found
+
+
+def claim(owner_file):
+    """Marks the profile as this process's, for the watchdogs of earlier
+    runs."""
+    with open(owner_file, "w", encoding="ascii") as f:
+        f.write(f"{os.getpid()}\n")
+
+
+def _owner(owner_file):
+    try:
+        with open(owner_file, encoding="ascii") as f:
+            return int(f.read())
+    except (OSError, ValueError):
+        return None
 
 
 def _alive(pid):
@@ -102,30 +125,49 @@ def _alive(pid):
         return False
 
 
-def watch(test_pid, profile_url):
+def watch(test_pid, profile_url, owner_file):
     while _alive(test_pid):
         time.sleep(0.2)
+    if _owner(owner_file) not in (test_pid, None):
+        return  # a later run's profile now
     ended = end_offices(profile_url)
     if ended:
         print(f"office watchdog: test process {test_pid} is gone; ended the office of "
               f"{profile_url}: pid {', '.join(map(str, ended))}", file=sys.stderr)
 
 
-def start_watchdog(profile_url, log):
+def start_watchdog(profile_url, owner_file, log):
     """Starts the watchdog of this process's office on `profile_url`,
-    writing to the open file `log`. It is no child of this process by the
-    time this returns (the started process forks it and exits), so that a
-    runner that ends this process's descendants on a time-out leaves it to
-    clean up after them."""
+    writing to the open file `log`; returns its pid, for stop_watchdog. It
+    is no child of this process by the time this returns (the started
+    process forks it and exits), so that a runner that ends this process's
+    descendants on a time-out leaves it to clean up after them."""
     import subprocess
+    claim(owner_file)
     starter = subprocess.Popen(
-        [sys.executable, os.path.abspath(__file__), str(os.getpid()), profile_url],
-        stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+        [sys.executable, os.path.abspath(__file__), str(os.getpid()), profile_url, owner_file],
+        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log,
         start_new_session=True, close_fds=True)
+    pid = int(starter.stdout.readline())
+    starter.stdout.close()
     starter.wait()
+    return pid
+
+
+def stop_watchdog(pid):
+    """Ends a watchdog whose office has ended: it has nothing left to do."""
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
 
 
 if __name__ == "__main__":
-    if os.fork() == 0:
-        watch(int(sys.argv[1]), sys.argv[2])
+    child = os.fork()
+    if child == 0:
+        # Its own output goes to the log the starter was given as stderr.
+        os.dup2(2, 1)
+        watch(int(sys.argv[1]), sys.argv[2], sys.argv[3])
+    else:
+        print(child, flush=True)
     os._exit(0)

@@ -76,6 +76,28 @@ class OfficeProcesses(unittest.TestCase):
         with open(os.path.join(work, "office.log"), encoding="utf-8", errors="replace") as f:
             self.assertIn(f"office watchdog: test process {child.pid} is gone", f.read())
 
+    def test_the_watchdog_of_a_killed_run_leaves_the_next_runs_office(self):
+        # The next run starts at once, before the first run's watchdog has
+        # seen its process go: that run's office is ended by the next one,
+        # whose own office the watchdog then leaves alone.
+        work = os.path.join(WORK, "next")
+        url = profile_url(work)
+        first, first_office = in_a_test_process(work, "import time\ntime.sleep(600)\n")
+        first.kill()
+        first.wait()
+        first.stdout.close()
+        second, second_office = in_a_test_process(work, "import time\ntime.sleep(600)\n")
+        try:
+            self.assertEqual(live_members(first_office), [])
+            # Longer than the watchdog takes to see its test's process gone.
+            time.sleep(2)
+            self.assertEqual(offices_of(url), [second_office])
+        finally:
+            second.kill()
+            second.wait()
+            second.stdout.close()
+        self.assertEqual(wait_until_gone(url), [])
+
     def test_an_office_left_on_the_profile_is_named_and_ended(self):
         work = os.path.abspath(os.path.join(WORK, "left"))
         url = profile_url(work)
