@@ -45,15 +45,20 @@ def is_number(value):
     return isinstance(value, float) or (isinstance(value, int) and not isinstance(value, bool))
 
 
-def numbers(values, what):
-    """The values as floats, each checked to be a number."""
-    out = []
-    for k, value in enumerate(values, start=1):
+def numbers(values, what, row=None):
+    """The values as floats, each checked to be a number; `what` and `row`
+    name them in a refusal."""
+    out = list(values)
+    if all(type(value) is float for value in out):  # how Calc passes numbers
+        return out
+    if row is not None:
+        what = f"{what} row {row}"
+    for k, value in enumerate(out, start=1):
         if value is None or value == "":
             raise Refused(f"{what} entry {k} is an empty cell")
         if not is_number(value):
             raise Refused(f"{what} entry {k} is not a number: {value!r}")
-        out.append(float(value))
+        out[k - 1] = float(value)
     return out
 
 
@@ -76,7 +81,7 @@ def compositions(argument, count=None):
     rows, columns = shape(argument)
     per_row = is_block(rows, columns) and (count is None or rows == count)
     if per_row:
-        return [numbers(row, f"composition row {r}") for r, row in enumerate(argument, start=1)]
+        return [numbers(row, "composition", r) for r, row in enumerate(argument, start=1)]
     return [composition(cells(argument))]
 
 
@@ -109,8 +114,9 @@ def by_composition(states):
     composition over its temperatures. Compositions are told apart by their
     bits, so that 0.0 and -0.0 are two."""
     groups = {}
+    packs = [struct.Struct(f"{n}d").pack for n in range(MAX_COMPONENTS + 1)]
     for index, (_, x) in enumerate(states):
-        key = struct.pack(f"{len(x)}d", *x)
+        key = packs[len(x)](*x)
         group = groups.get(key)
         if group is None:
             groups[key] = group = (x, [])
