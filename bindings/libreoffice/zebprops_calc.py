@@ -1,10 +1,12 @@
 """The zebprops cell functions in LibreOffice Calc: a Python UNO add-in that
-LibreOffice loads from the extension and calls once per cell.
+LibreOffice loads from the extension and calls once per formula: once for
+a cell, or once for a whole range as an array formula.
 
-Each function checks its arguments as a spreadsheet user expects, hands
-them to the zebprops Python package, and returns exactly the double the
-library wrote. A refusal raises a UNO RuntimeException, which Calc shows as
-#VALUE!; a NaN or infinite result is left to Calc, which shows #NUM!.
+Each function checks its arguments as a spreadsheet user expects
+(cell_arguments.py), hands them to the zebprops Python package, and
+returns exactly the doubles the library wrote. A refusal raises a UNO
+RuntimeException, which Calc shows as #VALUE!; a NaN or infinite result
+is left to Calc, which shows #NUM!.
 
 The package is the extension's own copy, under a private module name and
 imported from its file, so an installed python3-zebprops never stands in
