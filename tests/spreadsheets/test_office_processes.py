@@ -15,7 +15,7 @@ from contextlib import redirect_stderr
 
 import uno
 
-from calc_office import OFFICE, PATIENCE, CalcOffice
+from calc_office import OFFICE, PATIENCE, RESTART, CalcOffice
 from extension_build import WORK
 from office_processes import live_members, offices_of, profile_argument
 
@@ -104,13 +104,25 @@ class OfficeProcesses(unittest.TestCase):
         os.makedirs(os.path.join(work, "profile"), exist_ok=True)
         # An office on the profile that no watchdog minds, as one left
         # behind by a run killed with its watchdog.
-        left = subprocess.Popen([OFFICE, profile_argument(url), "--headless", "--invisible",
-                                 "--norestore", "--nodefault", "--nologo"],
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL, start_new_session=True)
+        def launch():
+            return subprocess.Popen([OFFICE, profile_argument(url), "--headless", "--invisible",
+                                     "--norestore", "--nodefault", "--nologo"],
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, start_new_session=True)
+
+        left = launch()
         try:
+            # Running for a second on its profile, started again where it
+            # ends to be restarted after setting a new profile up.
             deadline = time.monotonic() + PATIENCE
-            while left.pid not in offices_of(url) and time.monotonic() < deadline:
+            running_since = None
+            while time.monotonic() < deadline:
+                if left.poll() == RESTART:
+                    left, running_since = launch(), None
+                elif left.pid in offices_of(url):
+                    running_since = running_since or time.monotonic()
+                    if time.monotonic() - running_since > 1:
+                        break
                 time.sleep(0.05)
             said = io.StringIO()
             with redirect_stderr(said), CalcOffice(work) as office:
