@@ -95,11 +95,11 @@ def end_offices(profile_url):
     return found
 
 
-def claim(owner_file):
-    """Marks the profile as this process's, for the watchdogs of earlier
-    runs."""
+def claim(owner_file, test_pid):
+    """Marks the profile as the test process's, for the watchdogs of
+    earlier runs."""
     with open(owner_file, "w", encoding="ascii") as f:
-        f.write(f"{os.getpid()}\n")
+        f.write(f"{test_pid}\n")
 
 
 def _owner(owner_file):
@@ -110,7 +110,7 @@ def _owner(owner_file):
         return None
 
 
-def _alive(pid):
+def alive(pid):
     try:
         os.kill(pid, 0)
     except ProcessLookupError:
@@ -126,7 +126,7 @@ def _alive(pid):
 
 
 def watch(test_pid, profile_url, owner_file):
-    while _alive(test_pid):
+    while alive(test_pid):
         time.sleep(0.2)
     if _owner(owner_file) not in (test_pid, None):
         return  # a later run's profile now
@@ -136,16 +136,18 @@ def watch(test_pid, profile_url, owner_file):
               f"{profile_url}: pid {', '.join(map(str, ended))}", file=sys.stderr)
 
 
-def start_watchdog(profile_url, owner_file, log):
-    """Starts the watchdog of this process's office on `profile_url`,
-    writing to the open file `log`; returns its pid, for stop_watchdog. It
+def start_watchdog(profile_url, owner_file, log, test_pid=None):
+    """Starts the watchdog of the office on `profile_url` of the process
+    `test_pid` (this one unless given), writing to the open file `log`;
+    returns its pid, for stop_watchdog. It
     is no child of this process by the time this returns (the started
     process forks it and exits), so that a runner that ends this process's
     descendants on a time-out leaves it to clean up after them."""
     import subprocess
-    claim(owner_file)
+    test_pid = os.getpid() if test_pid is None else test_pid
+    claim(owner_file, test_pid)
     starter = subprocess.Popen(
-        [sys.executable, os.path.abspath(__file__), str(os.getpid()), profile_url, owner_file],
+        [sys.executable, os.path.abspath(__file__), str(test_pid), profile_url, owner_file],
         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log,
         start_new_session=True, close_fds=True)
     pid = int(starter.stdout.readline())

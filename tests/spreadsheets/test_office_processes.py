@@ -17,6 +17,7 @@ import uno
 
 from calc_office import OFFICE, PATIENCE, RESTART, CalcOffice
 from extension_build import WORK
+import office_processes
 from office_processes import live_members, offices_of, profile_argument
 
 
@@ -76,27 +77,33 @@ class OfficeProcesses(unittest.TestCase):
         with open(os.path.join(work, "office.log"), encoding="utf-8", errors="replace") as f:
             self.assertIn(f"office watchdog: test process {child.pid} is gone", f.read())
 
-    def test_the_watchdog_of_a_killed_run_leaves_the_next_runs_office(self):
-        # The next run starts at once, before the first run's watchdog has
-        # seen its process go: that run's office is ended by the next one,
-        # whose own office the watchdog then leaves alone.
-        work = os.path.join(WORK, "next")
+    def test_a_watchdog_leaves_a_profile_that_a_later_run_took_over(self):
+        # The watchdog of an earlier run whose process has not gone yet,
+        # as when the next run starts at once: the next run claims the
+        # profile, and the old watchdog, once its process is gone, must
+        # leave the new office alone.
+        work = os.path.abspath(os.path.join(WORK, "taken-over"))
         url = profile_url(work)
-        first, first_office = in_a_test_process(work, "import time\ntime.sleep(600)\n")
-        first.kill()
-        first.wait()
-        first.stdout.close()
-        second, second_office = in_a_test_process(work, "import time\ntime.sleep(600)\n")
+        owner = os.path.join(work, "office.owner")
+        os.makedirs(work, exist_ok=True)
+        earlier = subprocess.Popen(["sleep", "600"])
         try:
-            self.assertEqual(live_members(first_office), [])
-            # Longer than the watchdog takes to see its test's process gone.
-            time.sleep(2)
-            self.assertEqual(offices_of(url), [second_office])
+            with open(os.path.join(work, "office.log"), "ab") as log:
+                old_watchdog = office_processes.start_watchdog(url, owner, log, earlier.pid)
+            with CalcOffice(work) as office:
+                earlier.kill()
+                earlier.wait()
+                deadline = time.monotonic() + PATIENCE
+                while office_processes.alive(old_watchdog) and time.monotonic() < deadline:
+                    time.sleep(0.1)
+                self.assertFalse(office_processes.alive(old_watchdog), "the old watchdog is there")
+                self.assertEqual(offices_of(url), [office.process.pid])
+                self.assertIsNone(office.process.poll())
         finally:
-            second.kill()
-            second.wait()
-            second.stdout.close()
-        self.assertEqual(wait_until_gone(url), [])
+            if earlier.poll() is None:
+                earlier.kill()
+                earlier.wait()
+        self.assertEqual(offices_of(url), [])
 
     def test_an_office_left_on_the_profile_is_named_and_ended(self):
         work = os.path.abspath(os.path.join(WORK, "left"))
