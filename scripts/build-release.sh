@@ -102,6 +102,9 @@ build_release() {
             exit 1
         fi
         step "$logs/oxt.log" cmake --build --preset default --target oxt
+        # Each platform's library in it must be that platform's own build.
+        step "$logs/oxt-libraries.log" python3 scripts/check-oxt-libraries.py . \
+            build/default/dist/zebprops-*.oxt
         # The WebAssembly module, in the npm package and in the page's zip.
         echo "wasm:"
         step "$logs/wasm-configure.log" cmake --preset wasm "${release_options[@]}"

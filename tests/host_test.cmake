@@ -7,6 +7,7 @@
 #   | COMMAND <program> [<argument>...]  any other program
 #     [PYTHON <interpreter>]       another Python for UNITTEST and SCRIPT
 #     [DIRECTORY <folder>]         where the test's files are (default: the calling folder)
+#     [PYTHONPATH <folder>...]     more folders on PYTHONPATH, after the test's own
 #     [PYTHON_PACKAGE]             the source tree's Python package on PYTHONPATH, and
 #                                  $ZEBPROPS_LIBRARY naming this build's library
 #     [WORK <variable>]            <variable> names a scratch folder of the test's own
@@ -36,7 +37,7 @@ endif()
 function(zebprops_host_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "PYTHON_PACKAGE;SERIAL;SANITIZER_PRELOAD"
         "PYTHON;DIRECTORY;WORK;SETS_UP;CLEANS_UP;LOCK;TIMEOUT;PASS_REGULAR_EXPRESSION"
-        "UNITTEST;SCRIPT;COMMAND;ENVIRONMENT;FIXTURES")
+        "UNITTEST;SCRIPT;COMMAND;ENVIRONMENT;FIXTURES;PYTHONPATH")
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "zebprops_host_test(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
     endif()
@@ -63,7 +64,7 @@ function(zebprops_host_test name)
     file(MAKE_DIRECTORY ${scratch})
     add_test(NAME ${name} COMMAND ${command} WORKING_DIRECTORY ${scratch})
 
-    set(python_path ${folder} ${ZEBPROPS_PYTHON_TEST_SUPPORT})
+    set(python_path ${folder} ${arg_PYTHONPATH} ${ZEBPROPS_PYTHON_TEST_SUPPORT})
     set(environment
         PYTHONDONTWRITEBYTECODE=1
         ZEBPROPS_TEST_LIBRARY=$<TARGET_FILE:${ZEBPROPS_TEST_LIBRARY_TARGET}>

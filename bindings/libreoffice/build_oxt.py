@@ -155,9 +155,19 @@ def library_member(given, optional):
         if optional:
             return None
         fail(f"no library at {path}")
-    if binary_kind(path) != BINARY_KINDS[folder]:
-        fail(f"{path} is not a library for {folder}: it is {binary_kind(path)}")
+    problem = library_problem(folder, path)
+    if problem:
+        fail(problem)
     return folder, path
+
+
+def library_problem(folder, path):
+    """Why the file at `path` cannot be the library of the extension's
+    folder `folder`, or None when its header says it is one."""
+    found = binary_kind(path)
+    if found != BINARY_KINDS[folder]:
+        return f"{path} is not a library for {folder}: it is {found}"
+    return None
 
 
 def members(version, rdb, libraries):
@@ -173,6 +183,7 @@ def members(version, rdb, libraries):
         Member("types/zebprops.rdb", rdb),
         Member.of_file("python/zebprops_calc.py", os.path.join(HERE, "zebprops_calc.py")),
         Member.of_file("python/platforms.py", os.path.join(HERE, "platforms.py")),
+        Member.of_file("python/cell_arguments.py", os.path.join(HERE, "cell_arguments.py")),
     ]
     found += [m for m in members_of_tree("python/" + PRIVATE_PACKAGE, PACKAGE)
               if m.name.endswith(".py") and not m.name.endswith("/_version.py")]

@@ -21,10 +21,12 @@ CATEGORY = "Add-In"
 _COMPOSITION = Argument(
     "composition", "composition",
     "One to four cells, or an inline array such as {0.1;0.2;0.3;0.4}: the amounts of "
-    "components 1 to 4 in any scale, read row by row. Empty or text cells give #VALUE!.")
+    "components 1 to 4 in any scale, read row by row. In an array formula, a block of "
+    "2 to 4 columns is one composition per row. Empty or text cells give #VALUE!.")
 _TEMPERATURE = Argument(
     "temperature", "temperature",
-    "The temperature in kelvin: a number or one cell holding a number.")
+    "The temperature in kelvin: a number or one cell holding a number. In an array "
+    "formula, a range of temperatures gives a result for each, in its shape.")
 
 FUNCTIONS = (
     Function("ZEBAVMOLW", "zebavmolw",

@@ -28,17 +28,30 @@ _WINDOWS_BUILDS = {"win-amd64": "x86_64", "win32": "x86", "win-arm64": "aarch64"
 
 def running_platform():
     """(system, machine, pointer bits) of this process."""
-    bits = struct.calcsize("P") * 8
-    if sys.platform == "win32":
+    return platform_of(sys.platform, platform.machine(), sysconfig.get_platform(),
+                       struct.calcsize("P") * 8)
+
+
+def platform_of(system, machine, build, bits):
+    """(system, machine, pointer bits) of a process from what Python reports:
+    sys.platform, platform.machine(), sysconfig.get_platform() and the
+    size of a pointer in bits. The machine is the process's, not the
+    system's: a 32-bit office runs on 64-bit kernels of both systems."""
+    if system == "win32":
         system = "windows"
-        machine = _WINDOWS_BUILDS.get(sysconfig.get_platform(), sysconfig.get_platform())
+        machine = _WINDOWS_BUILDS.get(build, build)
     else:
-        system = sys.platform
-        machine = platform.machine().lower()
+        machine = machine.lower()
         machine = _MACHINES.get(machine, machine)
     if machine == "x86_64" and bits == 32:
         machine = "x86"  # a 32-bit process on a 64-bit kernel
     return system, machine, bits
+
+
+def library_of(where):
+    """The library's path inside the extension for the platform `where`,
+    or None where the extension has no place for one."""
+    return LIBRARIES.get(where)
 
 
 def folder_of(where):

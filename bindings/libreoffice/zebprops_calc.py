@@ -1,10 +1,12 @@
 """The zebprops cell functions in LibreOffice Calc: a Python UNO add-in that
-LibreOffice loads from the extension and calls once per cell.
+LibreOffice loads from the extension and calls once per formula: once for
+a cell, or once for a whole range as an array formula.
 
-Each function checks its arguments as a spreadsheet user expects, hands
-them to the zebprops Python package, and returns exactly the double the
-library wrote. A refusal raises a UNO RuntimeException, which Calc shows as
-#VALUE!; a NaN or infinite result is left to Calc, which shows #NUM!.
+Each function checks its arguments as a spreadsheet user expects
+(cell_arguments.py), hands them to the zebprops Python package, and
+returns exactly the doubles the library wrote. A refusal raises a UNO
+RuntimeException, which Calc shows as #VALUE!; a NaN or infinite result
+is left to Calc, which shows #NUM!.
 
 The package is the extension's own copy, under a private module name and
 imported from its file, so an installed python3-zebprops never stands in
@@ -30,8 +32,7 @@ EXTENSION = os.path.dirname(HERE)
 # The private names the extension's own modules are imported under.
 PACKAGE = "_zebprops_calc"
 PLATFORMS = "_zebprops_calc_platforms"
-
-MAX_COMPONENTS = 4
+ARGUMENTS = "_zebprops_calc_arguments"
 
 
 class Refusal(RuntimeException):
@@ -67,6 +68,7 @@ def _import(name, path, folder=None):
 
 
 platforms = _import(PLATFORMS, os.path.join(HERE, "platforms.py"))
+arguments = _import(ARGUMENTS, os.path.join(HERE, "cell_arguments.py"))
 
 
 def carried(extension=EXTENSION):
@@ -92,78 +94,61 @@ def _library():
                               f"({where[2]}-bit); it has one for: {names}")
             folder = os.path.join(HERE, PACKAGE)
             package = _import(PACKAGE, os.path.join(folder, "__init__.py"), folder)
-            path = os.path.join(EXTENSION, *platforms.LIBRARIES[where].split("/"))
+            path = os.path.join(EXTENSION, *platforms.library_of(where).split("/"))
             _loaded = package.load(path)
         return _loaded
 
 
-def _cells(argument):
-    """The values of a cell argument, row by row. Calc passes a number, one
-    cell, a range or an inline array as rows of values: a float for a
-    number, a str for text, None for an empty cell."""
-    return [value for row in argument for value in row]
-
-
-def _number(value):
-    # Calc gives every number as a float; bool is an int subclass, never a number here.
-    return isinstance(value, float)
-
-
-def _composition(argument):
-    values = _cells(argument)
-    if not 1 <= len(values) <= MAX_COMPONENTS:
-        raise Refusal(f"a composition has 1 to {MAX_COMPONENTS} cells, not {len(values)}")
-    for k, value in enumerate(values, start=1):
-        if value is None:
-            raise Refusal(f"composition entry {k} is an empty cell")
-        if not _number(value):
-            raise Refusal(f"composition entry {k} is not a number: {value!r}")
-    return values
-
-
-def _single_number(argument, what):
-    values = _cells(argument)
-    if len(values) != 1 or not _number(values[0]):
-        shown = values[0] if len(values) == 1 else f"{len(values)} cells"
-        raise Refusal(f"the {what} must be one number, not {shown!r}")
-    return values[0]
-
-
-def _count(argument):
-    count = _single_number(argument, "count")
-    if count != int(count) or not 1 <= count <= MAX_COMPONENTS:
-        raise Refusal(f"the count must be an integer from 1 to {MAX_COMPONENTS}, not {count!r}")
-    return int(count)
-
-
 class Functions(unohelper.Base, XFunctions):
     """The cell functions. Calc matches each to its name and help texts in
-    the extension's CalcAddIns.xcu by the method name."""
+    the extension's CalcAddIns.xcu by the method name. Each returns rows of
+    results: one for a single state, or an array in the shape of its
+    temperatures or one a row of its compositions, entered as an array
+    formula; the range is then one call of the bridge, not one a cell."""
 
     def __init__(self, context):
         self.context = context
 
     def zebavmolw(self, composition):
-        x = _composition(composition)
-        return _library().average_molecular_weight(x)
+        return _per_composition(composition, "average_molecular_weight")
 
     def zebmolwts(self, count):
-        n = _count(count)
+        n = _refusing(arguments.count, count)
         return (tuple(_library().molecular_weights(n)),)
 
     def zebdmass(self, composition):
-        x = _composition(composition)
-        return _library().density(x)
+        return _per_composition(composition, "density")
 
     def zebenth(self, temperature, composition):
-        t = _single_number(temperature, "temperature")
-        x = _composition(composition)
-        return _library().enthalpy(t, x)
+        return _per_state(temperature, composition, "enthalpy")
 
     def zebvisc(self, temperature, composition):
-        t = _single_number(temperature, "temperature")
-        x = _composition(composition)
-        return _library().viscosity(t, x)
+        return _per_state(temperature, composition, "viscosity")
+
+
+def _refusing(convert, *given):
+    """What `convert` makes of the cell arguments, or the Refusal Calc
+    shows as #VALUE!."""
+    try:
+        return convert(*given)
+    except arguments.Refused as refused:
+        raise Refusal(str(refused)) from None
+
+
+def _per_composition(composition, routine):
+    xs = _refusing(arguments.compositions, composition)
+    call = getattr(_library(), routine)
+    return arguments.in_shape([call(x) for x in xs], (len(xs), 1))
+
+
+def _per_state(temperature, composition, routine):
+    where, states = _refusing(arguments.states, temperature, composition)
+    call = getattr(_library(), routine)
+    # One call of the library a state, through the package's scalar path:
+    # the extension carries the library alone, not the package's array
+    # loop, and the office's bridge, paid once for the whole range, costs
+    # far more than these calls.
+    return arguments.in_shape([call(t, x) for t, x in states], where)
 
 
 g_ImplementationHelper = unohelper.ImplementationHelper()

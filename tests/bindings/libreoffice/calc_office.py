@@ -10,12 +10,20 @@ user's own, and listens on a loopback socket on a free port (pipe names
 carry the uid, a socket does not). The extension is installed through the
 running office's own extension manager, the route of Tools > Extension
 Manager: it takes effect at once and works as root too, where `unopkg add`
-refuses a user install. On leaving, the office is told to terminate, ended
-by its process id if it has not, and the profile is removed.
+refuses a user install.
+
+The office runs in a process group of its own. On leaving, it is told to
+terminate, its whole group is killed whatever it did, and the profile is
+removed. A watchdog of office_processes.py does the same if the test's
+process dies first (CTest's timeout kills it). An office found still
+running on the profile at the start, left by a run that was killed before
+its watchdog could act, is named on stderr and ended before the new one
+starts.
 """
 
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -27,6 +35,8 @@ from com.sun.star.beans import PropertyValue
 from com.sun.star.connection import NoConnectException
 from com.sun.star.task import XInteractionHandler
 from com.sun.star.ucb import XCommandEnvironment, XProgressHandler
+
+import office_processes
 
 # soffice on PATH is a script that starts the office as a child of its
 # own; the office itself is soffice.bin beside it, so the process started
@@ -109,13 +119,20 @@ class CalcOffice:
         self.work = os.path.abspath(work)
         self.profile = os.path.join(self.work, "profile")
         self.log = os.path.join(self.work, "office.log")
+        self.profile_url = uno.systemPathToFileUrl(self.profile)
         self.process = None
+        self.groups = []
+        self.watchdog = None
         self.context = None
         self.desktop = None
 
     def __enter__(self):
+        self._end_leftovers()
         shutil.rmtree(self.profile, ignore_errors=True)
         os.makedirs(self.profile)
+        with open(self.log, "ab") as log:
+            self.watchdog = office_processes.start_watchdog(
+                self.profile_url, os.path.join(self.work, "office.owner"), log)
         try:
             self._start()
         except BaseException:
@@ -126,15 +143,27 @@ class CalcOffice:
     def __exit__(self, *_):
         self.stop()
 
+    def _end_leftovers(self):
+        """Ends an office still running on this profile, left by an earlier
+        run of the same test that was killed before it could end it."""
+        leftovers = office_processes.offices_of(self.profile_url)
+        if leftovers:
+            print(f"office: found LibreOffice still running on this test's profile "
+                  f"{self.profile} (pid {', '.join(map(str, leftovers))}), left by an earlier "
+                  f"run; ending it and starting clean", file=sys.stderr)
+            office_processes.end_offices(self.profile_url)
+
     def _launch(self, port):
         with open(self.log, "ab") as log:
-            return subprocess.Popen(
-                [OFFICE, "-env:UserInstallation=" + uno.systemPathToFileUrl(self.profile),
+            process = subprocess.Popen(
+                [OFFICE, office_processes.profile_argument(self.profile_url),
                  "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
                  "--nolockcheck", "--nofirststartwizard",
                  f"--accept=socket,host=127.0.0.1,port={port};urp;"],
                 env=office_environment(), stdin=subprocess.DEVNULL, stdout=log,
                 stderr=subprocess.STDOUT, start_new_session=True)
+        self.groups.append(process.pid)  # its own process group's id
+        return process
 
     def _start(self):
         port = free_port()
@@ -200,7 +229,20 @@ class CalcOffice:
             try:
                 self.process.wait(PATIENCE)
             except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(PATIENCE)
+                pass
+        # Whatever the office left in its process groups, and any office
+        # still on the profile, whether it ended or not.
+        for group in self.groups:
+            try:
+                os.killpg(group, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
+        office_processes.end_offices(self.profile_url)
+        if self.process is not None:
+            self.process.wait(PATIENCE)
         self.process = self.context = self.desktop = None
+        self.groups = []
         shutil.rmtree(self.profile, ignore_errors=True)
+        if self.watchdog is not None:
+            office_processes.stop_watchdog(self.watchdog)
+            self.watchdog = None

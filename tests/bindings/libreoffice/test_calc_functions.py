@@ -142,12 +142,13 @@ class Values(OfficeTest):
             cell(f"{'ST'[k % 2]}{k // 2 + 1}").setValue(x)  # a 2x2 block
         cell("U1").setFormula("=ZEBVISC(Q1;R1:R4)")
         cell("U2").setFormula("=ZEBVISC(Q1;S1:T2)")
-        cell("U3").setFormula("=ZEBDMASS(S1:T2)")
+        cell("U3").setFormula("=ZEBDMASS(R1:R4)")
         self.doc.calculateAll()
         reference = tool_values(temperature, composition)
         self.assert_cell(cell("U1"), reference["viscosity"], "column")
+        # With one temperature, a block of four cells is one composition.
         self.assert_cell(cell("U2"), reference["viscosity"], "block")
-        self.assert_cell(cell("U3"), reference["density"], "block")
+        self.assert_cell(cell("U3"), reference["density"], "column")
 
 
     def test_an_array_over_fewer_or_more_cells_or_a_column(self):
@@ -181,7 +182,7 @@ BAD_TEMPERATURES = (
     ("G1", VALUE, "a text cell"),
     ("Y1:Y1", VALUE, "an empty cell"),
     ('"298.15"', VALUE, "a text"),
-    ("B1:C1", VALUE, "two cells"),
+    ("F1:G1", VALUE, "a range holding a text cell"),
     ("C4", 532, "an error cell (Calc's own #DIV/0!)"),
 )
 BAD_COUNTS = (("0", "zero"), ("5", "five"), ("2.5", "not an integer"), ("-1", "negative"),

@@ -46,6 +46,7 @@ class Contents(unittest.TestCase):
         self.assertEqual(sorted(self.files), sorted([
             "CalcAddIns.xcu", "LICENSE", "META-INF/manifest.xml", "description.xml",
             "description/description-en.txt", LIBRARY_MEMBER, "python/platforms.py",
+            "python/cell_arguments.py",
             "python/zebprops_calc.py", "types/zebprops.rdb",
             "python/_zebprops_calc/_version.py", *package]))
         with open(LIBRARY, "rb") as f:

@@ -1,0 +1,152 @@
+"""A test's LibreOffice never outlives it: the office ends with its whole
+process group when the test leaves it by an exception, and its watchdog
+ends it when the test's process is killed, as CTest's timeout does. An
+office found running on the test's profile, left by such a run, is named
+and ended before a new one starts."""
+
+import io
+import os
+import signal
+import subprocess
+import sys
+import time
+import unittest
+from contextlib import redirect_stderr
+
+import uno
+
+from calc_office import OFFICE, PATIENCE, RESTART, CalcOffice
+from extension_build import WORK
+import office_processes
+from office_processes import live_members, offices_of, profile_argument
+
+
+def profile_url(work):
+    return uno.systemPathToFileUrl(os.path.join(os.path.abspath(work), "profile"))
+
+
+def wait_until_gone(url):
+    deadline = time.monotonic() + PATIENCE
+    while offices_of(url) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    return offices_of(url)
+
+
+def in_a_test_process(work, body):
+    """Starts a Python that opens an office on `work` and then runs `body`
+    (code with `office` bound); returns the Popen, once the office runs,
+    and the office's pid it printed."""
+    code = ("import sys\n"
+            "from calc_office import CalcOffice\n"
+            f"office = CalcOffice({work!r}).__enter__()\n"
+            "print(office.process.pid, flush=True)\n"
+            + body)
+    child = subprocess.Popen([sys.executable, "-c", code], stdout=subprocess.PIPE, text=True,
+                             cwd=os.path.dirname(os.path.abspath(__file__)))
+    pid = int(child.stdout.readline())
+    return child, pid
+
+
+class OfficeProcesses(unittest.TestCase):
+    def test_an_exception_ends_the_office_and_its_group(self):
+        work = os.path.join(WORK, "exception")
+        url = profile_url(work)
+        code = ("import sys\n"
+                "from calc_office import CalcOffice\n"
+                f"with CalcOffice({work!r}) as office:\n"
+                "    print(office.process.pid, flush=True)\n"
+                "    raise RuntimeError('a failing test')\n")
+        done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
+                              cwd=os.path.dirname(os.path.abspath(__file__)), timeout=PATIENCE)
+        self.assertIn("RuntimeError: a failing test", done.stderr)
+        pid = int(done.stdout.split()[0])
+        # Ended on the way out, not by the watchdog after the process.
+        self.assertEqual(offices_of(url), [])
+        self.assertEqual(live_members(pid), [])
+
+    def test_a_killed_test_process_leaves_no_office(self):
+        work = os.path.join(WORK, "killed")
+        url = profile_url(work)
+        child, pid = in_a_test_process(work, "import time\ntime.sleep(600)\n")
+        self.assertIn(pid, offices_of(url))
+        child.kill()  # as CTest ends a test past its timeout
+        child.wait()
+        child.stdout.close()
+        self.assertEqual(wait_until_gone(url), [])
+        self.assertEqual(live_members(pid), [])
+        with open(os.path.join(work, "office.log"), encoding="utf-8", errors="replace") as f:
+            self.assertIn(f"office watchdog: test process {child.pid} is gone", f.read())
+
+    def test_a_watchdog_leaves_a_profile_that_a_later_run_took_over(self):
+        # The watchdog of an earlier run whose process has not gone yet,
+        # as when the next run starts at once: the next run claims the
+        # profile, and the old watchdog, once its process is gone, must
+        # leave the new office alone.
+        work = os.path.abspath(os.path.join(WORK, "taken-over"))
+        url = profile_url(work)
+        owner = os.path.join(work, "office.owner")
+        os.makedirs(work, exist_ok=True)
+        earlier = subprocess.Popen(["sleep", "600"])
+        try:
+            with open(os.path.join(work, "office.log"), "ab") as log:
+                old_watchdog = office_processes.start_watchdog(url, owner, log, earlier.pid)
+            with CalcOffice(work) as office:
+                earlier.kill()
+                earlier.wait()
+                deadline = time.monotonic() + PATIENCE
+                while office_processes.alive(old_watchdog) and time.monotonic() < deadline:
+                    time.sleep(0.1)
+                self.assertFalse(office_processes.alive(old_watchdog), "the old watchdog is there")
+                self.assertEqual(offices_of(url), [office.process.pid])
+                self.assertIsNone(office.process.poll())
+        finally:
+            if earlier.poll() is None:
+                earlier.kill()
+                earlier.wait()
+        self.assertEqual(offices_of(url), [])
+
+    def test_an_office_left_on_the_profile_is_named_and_ended(self):
+        work = os.path.abspath(os.path.join(WORK, "left"))
+        url = profile_url(work)
+        os.makedirs(os.path.join(work, "profile"), exist_ok=True)
+        # An office on the profile that no watchdog minds, as one left
+        # behind by a run killed with its watchdog.
+        def launch():
+            return subprocess.Popen([OFFICE, profile_argument(url), "--headless", "--invisible",
+                                     "--norestore", "--nodefault", "--nologo"],
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, start_new_session=True)
+
+        left = launch()
+        try:
+            # Running for a second on its profile, started again where it
+            # ends to be restarted after setting a new profile up.
+            deadline = time.monotonic() + PATIENCE
+            running_since = None
+            while time.monotonic() < deadline:
+                if left.poll() == RESTART:
+                    left, running_since = launch(), None
+                elif left.pid in offices_of(url):
+                    running_since = running_since or time.monotonic()
+                    if time.monotonic() - running_since > 1:
+                        break
+                time.sleep(0.05)
+            said = io.StringIO()
+            with redirect_stderr(said), CalcOffice(work) as office:
+                self.assertIsNotNone(left.poll(), "the office left running was not ended")
+                self.assertEqual(offices_of(url), [office.process.pid])
+                sheet = office.new_sheet().Sheets.getByIndex(0)
+                sheet.getCellRangeByName("A1").setFormula("=1+1")
+                self.assertEqual(sheet.getCellRangeByName("A1").getValue(), 2.0)
+            print(said.getvalue(), file=sys.stderr, end="")
+            self.assertIn(f"found LibreOffice still running on this test's profile", said.getvalue())
+            self.assertIn(str(left.pid), said.getvalue())
+            self.assertEqual(offices_of(url), [])
+        finally:
+            if left.poll() is None:
+                os.killpg(left.pid, signal.SIGKILL)
+            left.wait()
+
+
+if __name__ == "__main__":
+    unittest.main()
