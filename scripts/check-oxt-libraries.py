@@ -17,12 +17,14 @@ import os
 import sys
 import zipfile
 
-# The extension's library member -> the library of the build it must be.
+# The extension's folder -> the folder of the build its library must come
+# from. The library is the one file in the extension's folder, under the
+# name its build gave it, which the build's folder must hold too.
 OWN_BUILDS = {
-    "lib/linux-x86_64/libzebprops.so.1": "build/default/lib/libzebprops.so.1",
-    "lib/linux-aarch64/libzebprops.so.1": "build/linux-aarch64/lib/libzebprops.so.1",
-    "lib/windows-x86_64/zebprops.dll": "build/windows/bin/zebprops.dll",
-    "lib/windows-x86/zebprops.dll": "build/windows-x86-cdecl/bin/zebprops.dll",
+    "lib/linux-x86_64": "build/default/lib",
+    "lib/linux-aarch64": "build/linux-aarch64/lib",
+    "lib/windows-x86_64": "build/windows/bin",
+    "lib/windows-x86": "build/windows-x86-cdecl/bin",
 }
 
 
@@ -33,14 +35,21 @@ def digest(data):
 def main(tree, oxt):
     problems = []
     with zipfile.ZipFile(oxt) as extension:
-        carried = {name for name in extension.namelist() if name.startswith("lib/")}
-        for name in sorted(carried - set(OWN_BUILDS)):
-            problems.append(f"{name}: a library of no platform the release builds")
-        for member, built in OWN_BUILDS.items():
-            path = os.path.join(tree, built)
-            if member not in carried:
-                problems.append(f"{member}: missing from the extension")
+        carried = [name for name in extension.namelist()
+                   if name.startswith("lib/") and not name.endswith("/")]
+        by_folder = {}
+        for name in carried:
+            by_folder.setdefault(os.path.dirname(name), []).append(name)
+        for folder in sorted(set(by_folder) - set(OWN_BUILDS)):
+            problems.append(f"{folder}: a library of no platform the release builds")
+        for folder, build in OWN_BUILDS.items():
+            members = by_folder.get(folder, [])
+            if len(members) != 1:
+                problems.append(f"{folder}: holds {len(members)} files, not the one library")
                 continue
+            member = members[0]
+            built = os.path.join(build, os.path.basename(member))
+            path = os.path.join(tree, built)
             if not os.path.isfile(path):
                 problems.append(f"{member}: its own build {built} is not there")
                 continue

@@ -22,7 +22,9 @@
 #     [PASS_REGULAR_EXPRESSION <regex>])
 #
 # Every such test is handed this build's library ($ZEBPROPS_TEST_LIBRARY),
-# its tool ($ZEBPROPS_TOOL), the source tree and the version, writes no
+# its array loop ($ZEBPROPS_ARRAYS_LIBRARY), its tool ($ZEBPROPS_TOOL), the
+# source tree, the version, the Python package's generated module and the
+# file names the library and the loop go by on this platform, writes no
 # bytecode, finds its own folder and the shared helpers of
 # tests/support/python on PYTHONPATH, and runs in a scratch folder of its
 # own, run/<name> in the calling build folder, so that whatever a host
@@ -65,11 +67,24 @@ function(zebprops_host_test name)
     add_test(NAME ${name} COMMAND ${command} WORKING_DIRECTORY ${scratch})
 
     set(python_path ${folder} ${arg_PYTHONPATH} ${ZEBPROPS_PYTHON_TEST_SUPPORT})
+    # The file names are this platform's, as the build names them
+    # (cmake/library_names.cmake).
+    if(WIN32)
+        set(system WINDOWS)
+    else()
+        set(system LINUX)
+    endif()
     set(environment
         PYTHONDONTWRITEBYTECODE=1
         ZEBPROPS_TEST_LIBRARY=$<TARGET_FILE:${ZEBPROPS_TEST_LIBRARY_TARGET}>
         ZEBPROPS_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-        ZEBPROPS_VERSION=${PROJECT_VERSION})
+        ZEBPROPS_VERSION=${PROJECT_VERSION}
+        ZEBPROPS_VERSION_MODULE=${ZEBPROPS_PYTHON_VERSION_MODULE}
+        ZEBPROPS_LIBRARY_FILE=${ZEBPROPS_zebprops_${system}_FILE}
+        ZEBPROPS_LOOP_FILE=${ZEBPROPS_zebprops_arrays_${system}_FILE})
+    if(TARGET zebprops_arrays)
+        list(APPEND environment ZEBPROPS_ARRAYS_LIBRARY=$<TARGET_FILE:zebprops_arrays>)
+    endif()
     if(TARGET zebprops_tool)
         list(APPEND environment ZEBPROPS_TOOL=$<TARGET_FILE:zebprops_tool>)
     endif()

@@ -170,7 +170,7 @@ def library_problem(folder, path):
     return None
 
 
-def members(version, rdb, libraries):
+def members(version, version_module, rdb, libraries):
     with open(os.path.join(HERE, "description.xml.in"), encoding="utf-8") as f:
         description = f.read().replace("@VERSION@", version)
     found = [
@@ -187,11 +187,12 @@ def members(version, rdb, libraries):
     ]
     found += [m for m in members_of_tree("python/" + PRIVATE_PACKAGE, PACKAGE)
               if m.name.endswith(".py") and not m.name.endswith("/_version.py")]
-    # The version the installed package gets from the build, the same here.
-    found.append(Member(f"python/{PRIVATE_PACKAGE}/_version.py",
-                        f'__version__ = "{version}"\n'.encode("ascii")))
+    # The module the installed package gets from the build, the same here.
+    found.append(Member.of_file(f"python/{PRIVATE_PACKAGE}/_version.py", version_module))
     for folder, path in libraries:
-        member = Member.of_file(platforms.LIBRARIES[FOLDERS[folder]], path)
+        # Under the name its build gave it, the one file of its folder.
+        member = Member.of_file(f"{platforms.LIBRARIES[FOLDERS[folder]]}/"
+                                f"{os.path.basename(path)}", path)
         member.executable = False  # loaded, never run
         found.append(member)
     return found
@@ -200,6 +201,8 @@ def members(version, rdb, libraries):
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--version", required=True, help="the project's version")
+    parser.add_argument("--version-module", required=True,
+                        help="the Python package's _version.py that the build wrote")
     parser.add_argument("--out", required=True, help="the .oxt to write")
     parser.add_argument("--work", required=True, help="scratch folder")
     parser.add_argument("--unoidl-write", required=True)
@@ -221,7 +224,7 @@ def main(argv=None):
 
     out = os.path.abspath(args.out)
     os.makedirs(os.path.dirname(out), exist_ok=True)
-    write_zip(out, members(args.version, rdb, libraries))
+    write_zip(out, members(args.version, args.version_module, rdb, libraries))
     for folder in sorted(folders):
         print(f"packed {platforms.name_of(FOLDERS[folder])}: {dict(libraries)[folder]}")
     print(out)

@@ -11,12 +11,13 @@ import struct
 import sys
 import sysconfig
 
-# platform -> the library's path inside the extension.
+# platform -> the folder inside the extension that holds its library: one
+# file, under the name the platform's build gave it.
 LIBRARIES = {
-    ("linux", "x86_64", 64): "lib/linux-x86_64/libzebprops.so.1",
-    ("linux", "aarch64", 64): "lib/linux-aarch64/libzebprops.so.1",
-    ("windows", "x86_64", 64): "lib/windows-x86_64/zebprops.dll",
-    ("windows", "x86", 32): "lib/windows-x86/zebprops.dll",
+    ("linux", "x86_64", 64): "lib/linux-x86_64",
+    ("linux", "aarch64", 64): "lib/linux-aarch64",
+    ("windows", "x86_64", 64): "lib/windows-x86_64",
+    ("windows", "x86", 32): "lib/windows-x86",
 }
 
 _MACHINES = {"amd64": "x86_64", "x64": "x86_64", "arm64": "aarch64",
@@ -49,15 +50,15 @@ def platform_of(system, machine, build, bits):
 
 
 def library_of(where):
-    """The library's path inside the extension for the platform `where`,
-    or None where the extension has no place for one."""
+    """The folder inside the extension that holds the library for the
+    platform `where`, or None where the extension has no place for one."""
     return LIBRARIES.get(where)
 
 
 def folder_of(where):
     """The folder under lib/ that holds the library for `where`:
     linux-x86_64, windows-x86, ..."""
-    return LIBRARIES[where].split("/")[1]
+    return LIBRARIES[where].split("/")[-1]
 
 
 def name_of(where):

@@ -71,10 +71,17 @@ platforms = _import(PLATFORMS, os.path.join(HERE, "platforms.py"))
 arguments = _import(ARGUMENTS, os.path.join(HERE, "cell_arguments.py"))
 
 
+def library_in(folder, extension=EXTENSION):
+    """The library that a platform's folder of the extension holds, or None."""
+    path = os.path.join(extension, *folder.split("/"))
+    files = sorted(os.listdir(path)) if os.path.isdir(path) else []
+    return os.path.join(path, files[0]) if len(files) == 1 else None
+
+
 def carried(extension=EXTENSION):
     """The platforms whose library the extension holds."""
-    return [where for where, member in sorted(platforms.LIBRARIES.items())
-            if os.path.isfile(os.path.join(extension, *member.split("/")))]
+    return [where for where, folder in sorted(platforms.LIBRARIES.items())
+            if library_in(folder, extension)]
 
 
 _lock = threading.Lock()
@@ -94,7 +101,7 @@ def _library():
                               f"({where[2]}-bit); it has one for: {names}")
             folder = os.path.join(HERE, PACKAGE)
             package = _import(PACKAGE, os.path.join(folder, "__init__.py"), folder)
-            path = os.path.join(EXTENSION, *platforms.library_of(where).split("/"))
+            path = library_in(platforms.library_of(where))
             _loaded = package.load(path)
         return _loaded
 

@@ -2,13 +2,13 @@
 it, offline: Debian's pip, setuptools and wheel, no package index and no
 isolated build environment (there is none to download).
 
-    python3 build_wheel.py --library PATH [--loop PATH] --platform TAG \
-        --version X.Y.Z --work DIR --out DIR
+    python3 build_wheel.py --library PATH --loop PATH --version-module PATH \
+        --platform TAG --version X.Y.Z --work DIR --out DIR
 
 The package and its pyproject.toml are copied into a staging folder under
---work together with the library, the array loop (--loop, by default the
-one the build put beside the library) and a _version.py holding --version, so
-the source tree is never written to;
+--work together with the library, the array loop and the build's
+generated _version.py (the version and the libraries' file names), so the
+source tree is never written to;
 the wheel, named for TAG (manylinux2014_x86_64, win_amd64), goes to --out.
 pip's wheel is then rewritten to be the same bytes wherever and whenever it
 is built from the same sources (packaging/reproducible_archive.py: sorted, the
@@ -29,21 +29,14 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "packagi
 from reproducible_archive import Member, fail, members_of_zip, write_zip  # noqa: E402
 
 
-def loop_beside(library):
-    """The array loop a build tree puts beside the library."""
-    name = "zebprops_arrays.dll" if library.endswith(".dll") else "libzebprops_arrays.so.1"
-    return os.path.join(os.path.dirname(os.path.abspath(library)), name)
-
-
-def stage(library, loop, platform, version, staging):
+def stage(library, loop, version_module, platform, staging):
     shutil.rmtree(staging, ignore_errors=True)
     shutil.copytree(os.path.join(HERE, "zebprops"), os.path.join(staging, "zebprops"),
                     ignore=shutil.ignore_patterns("__pycache__", "*.pyc"))
     shutil.copy(os.path.join(HERE, "pyproject.toml"), staging)
     shutil.copy(library, os.path.join(staging, "zebprops"))
     shutil.copy(loop, os.path.join(staging, "zebprops"))
-    with open(os.path.join(staging, "zebprops", "_version.py"), "w", encoding="utf-8") as f:
-        f.write(f'__version__ = "{version}"\n')
+    shutil.copy(version_module, os.path.join(staging, "zebprops", "_version.py"))
     # The package holds no extension module, so bdist_wheel would call it pure
     # (py3-none-any); the bundled library ties it to one platform.
     with open(os.path.join(staging, "setup.cfg"), "w", encoding="utf-8") as f:
@@ -73,15 +66,17 @@ def rewrite(built, wheel, version):
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--library", required=True)
-    parser.add_argument("--loop", help="the array loop (default: the one beside --library)")
+    parser.add_argument("--loop", required=True, help="the array loop")
+    parser.add_argument("--version-module", required=True,
+                        help="the _version.py the build wrote")
     parser.add_argument("--platform", required=True)
-    parser.add_argument("--version", required=True, help="the library's version")
+    parser.add_argument("--version", required=True, help="the version, for the wheel's name")
     parser.add_argument("--work", required=True, help="scratch folder for the staged package")
     parser.add_argument("--out", required=True, help="folder the wheel is written to")
     args = parser.parse_args(argv)
 
     staging = os.path.join(os.path.abspath(args.work), "staging")
-    stage(args.library, args.loop or loop_beside(args.library), args.platform, args.version, staging)
+    stage(args.library, args.loop, args.version_module, args.platform, staging)
     name = f"zebprops-{args.version}-py3-none-{args.platform}.whl"
     # pip's own wheel stays in the work folder; only the rewritten one goes out.
     pip_out = os.path.join(os.path.abspath(args.work), "pip")

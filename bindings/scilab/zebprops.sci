@@ -2,7 +2,7 @@
 // called with link() and call(), so no compiler is needed.
 //
 //   exec("zebprops.sci", -1);
-//   zebprops_load("/usr/lib/x86_64-linux-gnu/libzebprops.so.1");
+//   zebprops_load("/usr/lib/x86_64-linux-gnu/libzebprops.so.1");  // the SONAME
 //   zebprops_viscosity([280 300 320], [0.1 0.2 0.3 0.4])   // Pa.s, one per T
 //   zebprops_viscosity([280 300], [0.1 0.9; 0.5 0.5])      // one composition per row
 //
@@ -41,10 +41,11 @@ function zebprops_load(path, loop)
         if ~isfile(loop) then
             error(msprintf("zebprops_load: there is no file %s", loop));
         end
-    elseif getos() == "Windows" then
-        loop = fullfile(fileparts(path), "zebprops_arrays.dll");
     else
-        loop = fullfile(fileparts(path), "libzebprops_arrays.so.1");
+        // The loop's file is named as the library's, zebprops_arrays for
+        // zebprops (libzebprops_arrays.so.N beside libzebprops.so.N).
+        [folder, name, extension] = fileparts(path);
+        loop = fullfile(folder, strsubst(name + extension, "zebprops", "zebprops_arrays"));
     end
     routines = ["QV72NL_ZEBAVMOLW", "QV72NL_ZEBDMASS", "QV72NL_ZEBENTH", ..
                 "QV72NL_ZEBMOLWTS", "QV72NL_ZEBVISC"];

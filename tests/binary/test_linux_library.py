@@ -12,6 +12,7 @@ from floating_point_code import (check_a64_without_fused_multiply_add,
                                  check_sse2_without_fused_multiply_add)
 
 from library_under_test import LIBRARY
+from library_files import LINUX_LIBRARY
 PROCESSOR = os.environ.get("ZEBPROPS_PROCESSOR", "x86_64")
 NM = os.environ.get("ZEBPROPS_NM") or "nm"
 READELF = os.environ.get("ZEBPROPS_READELF") or "readelf"
@@ -49,9 +50,9 @@ class LinuxLibrary(unittest.TestCase):
     def test_soname_and_link(self):
         dynamic = tool(READELF, "-d", LIBRARY)
         self.assertRegex(dynamic, r"\(SONAME\)\s+Library soname: \[libzebprops\.so\.1\]")
-        self.assertEqual(os.path.basename(LIBRARY), "libzebprops.so.1")
+        self.assertEqual(os.path.basename(LIBRARY), LINUX_LIBRARY)
         link = os.path.join(os.path.dirname(LIBRARY), "libzebprops.so")
-        self.assertEqual(os.readlink(link), "libzebprops.so.1")
+        self.assertEqual(os.readlink(link), LINUX_LIBRARY)
 
     def test_needs_the_c_and_math_libraries_only(self):
         # libc is named although no routine calls into it (Debian wants a

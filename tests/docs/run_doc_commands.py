@@ -32,7 +32,7 @@ block may carry several, one a line, where they go together):
                                      temperature T, the value reading back to
                                      the double that the copy's tool gives
                                      (zebprops --library <the copy's
-                                     build/default/lib/libzebprops.so.1>
+                                     build/default/lib library>
                                      eval ... --format json), bit for bit,
                                      the unit (if any) the property's. A line
                                      of anything else fails the block
@@ -157,13 +157,20 @@ class Reference:
     def __init__(self, copy):
         self.copy, self.values = copy, None
 
+    def library_file(self):
+        """The library's file name, from the module the copy's build wrote."""
+        os.environ["ZEBPROPS_VERSION_MODULE"] = os.path.join(
+            self.copy, "build/default/bindings/python/_version.py")
+        import library_files
+        return library_files.LINUX_LIBRARY
+
     def __call__(self, temperature, composition):
         if self.values is None:
             # tool_reference reads these when imported, and names the
             # library it compares with.
             os.environ["ZEBPROPS_TOOL"] = os.path.join(self.copy, "build/default/bin/zebprops")
             os.environ["ZEBPROPS_TEST_LIBRARY"] = os.path.join(
-                self.copy, "build/default/lib/libzebprops.so.1")
+                self.copy, "build/default/lib", self.library_file())
             import tool_reference
             self.values = tool_reference.tool_values
         return self.values(temperature, composition)

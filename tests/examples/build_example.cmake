@@ -5,8 +5,9 @@
 # Everything written, the Go build cache included, stays under OUT_DIR, and
 # the program finds the library through the rpath the build embeds.
 #   cmake -DLANGUAGE=pascal|go|rust|dotnet -DCOMPILER=... -DSOURCE=... -DINCLUDE_DIR=...
-#         -DLIBRARY=path/to/libzebprops.so.1 -DOUT_DIR=... -P build_example.cmake
-# and for dotnet -DBINDING=Zebprops.cs -DRUNNER=mono.
+#         -DLIBRARY=path/to/the/library -DOUT_DIR=... -P build_example.cmake
+# and for dotnet -DBINDING=Zebprops.cs -DRUNNER=mono -DLOOP=path/to/the/array/loop
+# -DLIBRARY_FILE=... -DLOOP_FILE=... (the file names the binding loads).
 #
 # A trap the docs name is shown the same way: -DSLIP_FROM=TEXT -DSLIP_TO=TEXT
 # builds a copy of SOURCE with that one slip in it (at the first TEXT), and
@@ -73,11 +74,10 @@ elseif(LANGUAGE STREQUAL "dotnet")
     set(ENV{HOME} ${OUT_DIR}/home)
     set(ENV{XDG_CONFIG_HOME} ${OUT_DIR}/home/.config)
     set(program ${OUT_DIR}/Host.exe)
-    get_filename_component(library_folder ${LIBRARY} DIRECTORY)
+    # The names the binding's DllImport gives, mapped to this build's files.
     file(WRITE ${program}.config "<configuration>\n"
-        "  <dllmap dll=\"libzebprops.so.1\" target=\"${LIBRARY}\"/>\n"
-        "  <dllmap dll=\"libzebprops_arrays.so.1\" "
-        "target=\"${library_folder}/libzebprops_arrays.so.1\"/>\n</configuration>\n")
+        "  <dllmap dll=\"${LIBRARY_FILE}\" target=\"${LIBRARY}\"/>\n"
+        "  <dllmap dll=\"${LOOP_FILE}\" target=\"${LOOP}\"/>\n</configuration>\n")
     set(command ${COMPILER} -warnaserror -out:${program} ${BINDING} ${SOURCE})
 elseif(LANGUAGE STREQUAL "rust")
     set(command ${COMPILER} --edition 2021 -D warnings ${SOURCE} -L ${LIBRARY_DIR}

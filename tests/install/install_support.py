@@ -6,6 +6,7 @@ fails."""
 import os
 import shlex
 import subprocess
+from library_files import LINUX_LOOP
 
 ENV = os.environ
 PYTHON_PACKAGE_DIR = "lib/python3/dist-packages/zebprops"
@@ -41,7 +42,7 @@ def python_package_files():
     # The version module the build writes (the source tree has none) and
     # the array loop.
     return files | {PYTHON_PACKAGE_DIR + "/_version.py",
-                    PYTHON_PACKAGE_DIR + "/libzebprops_arrays.so.1"}
+                    PYTHON_PACKAGE_DIR + "/" + LINUX_LOOP}
 
 
 def expected_files_by_component():

@@ -19,6 +19,7 @@ import install_support
 from install_support import PACKAGES, run
 from test_deb_package import deb_file
 from throwaway_root import ThrowawayRoot
+from library_files import LINUX_LOOP
 
 ENV = os.environ
 VERSION = ENV["ZEBPROPS_VERSION"]
@@ -184,7 +185,7 @@ class InstallUseAndPurge(unittest.TestCase):
                   "x = [0, 1, 0, 0]\n"
                   "print(lib.viscosity([250.0, 300.0], x) == [lib.viscosity(250.0, x),\n"
                   "                                           lib.viscosity(300.0, x)])\n")
-        loop = "/usr/" + install_support.PYTHON_PACKAGE_DIR + "/libzebprops_arrays.so.1"
+        loop = "/usr/" + install_support.PYTHON_PACKAGE_DIR + "/" + LINUX_LOOP
         self.assertEqual(root.run("python3", "-c", script).stdout,
                          "%s\n120.19499969482422\n%s\nTrue\n" % (LIBRARY, loop))
         # postinst byte-compiled the modules (and prerm must remove them).

@@ -12,6 +12,7 @@ import unittest
 
 import install_support
 from install_support import PACKAGES, run
+from library_files import LINUX_LOOP
 
 ENV = os.environ
 VERSION = ENV["ZEBPROPS_VERSION"]
@@ -117,7 +118,7 @@ class DebPackages(unittest.TestCase):
     def test_python_package_depends_and_recommends(self):
         # Its array loop needs the library and libc6 alone.
         loop = os.path.join(self.unpacked["python3-zebprops"], PREFIX,
-                            install_support.PYTHON_PACKAGE_DIR, "libzebprops_arrays.so.1")
+                            install_support.PYTHON_PACKAGE_DIR, LINUX_LOOP)
         glibc = ".".join(str(part) for part in glibc_needed(loop, [install_support.soname()]))
         self.assertEqual(field("python3-zebprops", "Depends"),
                          "libzebprops1 (>= %s), python3, libc6 (>= %s)" % (VERSION, glibc))

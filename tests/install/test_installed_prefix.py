@@ -14,6 +14,7 @@ import unittest
 
 import install_support
 from install_support import run
+from library_files import LINUX_LOOP
 
 ENV = os.environ
 PREFIX = ENV["ZEBPROPS_PREFIX"]
@@ -69,7 +70,7 @@ class InstalledLayout(unittest.TestCase):
                   env=env)
         self.assertEqual(out, os.path.join(LIBDIR, install_support.soname()) + "\n" +
                          os.path.join(PREFIX, install_support.PYTHON_PACKAGE_DIR,
-                                      "libzebprops_arrays.so.1") + "\n")
+                                      LINUX_LOOP) + "\n")
 
     def test_manual_page_renders_without_warnings(self):
         page = os.path.join(PREFIX, DIRS["mandir"], "man1/zebprops.1.gz")

@@ -191,7 +191,8 @@ class Wheel(unittest.TestCase, MemberChecks):
     def setUpClass(cls):
         def wheel(folder):
             run(ENV["ZEBPROPS_PYTHON"], os.path.join(SOURCE, "bindings/python/build_wheel.py"),
-                "--library", LIBRARY, "--platform", WHEEL_PLATFORM,
+                "--library", LIBRARY, "--loop", ENV["ZEBPROPS_ARRAYS_LIBRARY"],
+                "--version-module", ENV["ZEBPROPS_VERSION_MODULE"], "--platform", WHEEL_PLATFORM,
                 "--version", VERSION, "--work", folder + ".work", "--out", folder, env=SCRIPT_ENV)
         cls.made = twice(wheel)
 
@@ -233,7 +234,8 @@ class CalcExtension(unittest.TestCase, MemberChecks):
     def setUpClass(cls):
         def oxt(folder):
             run(ENV["ZEBPROPS_PYTHON"], os.path.join(SOURCE, "bindings/libreoffice/build_oxt.py"),
-                "--version", VERSION, "--unoidl-write", ENV["ZEBPROPS_UNOIDL_WRITE"],
+                "--version", VERSION, "--version-module", ENV["ZEBPROPS_VERSION_MODULE"],
+                "--unoidl-write", ENV["ZEBPROPS_UNOIDL_WRITE"],
                 "--types", ENV["ZEBPROPS_LIBREOFFICE_TYPES"], "--work", folder + ".work",
                 "--out", os.path.join(folder, f"zebprops-{VERSION}.oxt"),
                 "--library", OXT_PLATFORM + "=" + LIBRARY, env=SCRIPT_ENV)

@@ -13,6 +13,7 @@ import unittest
 
 from direct_calls import DirectCalls
 from library_under_test import LIBRARY
+from library_files import LINUX_LIBRARY
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -348,9 +349,9 @@ class Errors(unittest.TestCase):
                 self.assertEqual(done.stderr, f"zebprops: {message}\n")
 
     def test_library_that_cannot_be_loaded(self):
-        self.check_error(["--library", "/nonexistent/libzebprops.so.1", "eval",
+        self.check_error(["--library", "/nonexistent/" + LINUX_LIBRARY, "eval",
                           "--temperature", "300", "--composition", "1"],
-                         "cannot load library /nonexistent/libzebprops.so.1")
+                         f"cannot load library /nonexistent/{LINUX_LIBRARY}")
 
     def test_library_that_lacks_a_routine(self):
         # A real shared library that is not this one.
@@ -381,16 +382,16 @@ class Errors(unittest.TestCase):
         for place in places:
             self.assertEqual(os.path.normpath(place), place)
             self.assertTrue(place.startswith(prefix + os.sep), place)
-            self.assertEqual(os.path.basename(place), "libzebprops.so.1")
-        self.assertEqual(places[0], os.path.join(prefix, "bin", "libzebprops.so.1"))
-        self.assertIn(os.path.join(prefix, "lib", "libzebprops.so.1"), places)
+            self.assertEqual(os.path.basename(place), LINUX_LIBRARY)
+        self.assertEqual(places[0], os.path.join(prefix, "bin", LINUX_LIBRARY))
+        self.assertIn(os.path.join(prefix, "lib", LINUX_LIBRARY), places)
 
     def test_library_choice_follows_the_rule(self):
         # --library, then $ZEBPROPS_LIBRARY, then beside the tool, then the
         # system loader's search. The tool in the build tree has the library
         # beside it; a lone copy has none, so only the later steps can find it.
         library_dir = os.path.dirname(LIBRARY)
-        missing = "/nonexistent/libzebprops.so.1"
+        missing = "/nonexistent/" + LINUX_LIBRARY
         with tempfile.TemporaryDirectory() as tmp:
             lone = os.path.join(tmp, "zebprops")
             shutil.copy(TOOL, lone)

@@ -12,6 +12,7 @@ import subprocess
 import unittest
 
 from floating_point_code import check_sse2_without_fused_multiply_add
+from library_files import WINDOWS_LIBRARY
 
 DLL = os.environ["ZEBPROPS_DLL"]
 IMPORT_LIBRARY = os.environ["ZEBPROPS_IMPORT_LIBRARY"]
@@ -106,7 +107,7 @@ class ExportTable(unittest.TestCase):
             self.assertEqual(rvas[ordinal], symbols[routine_symbol(name)] - image_base, name)
 
     def test_module_name(self):
-        self.assertEqual(os.path.basename(DLL), "zebprops.dll")
+        self.assertEqual(os.path.basename(DLL), WINDOWS_LIBRARY)
         self.assertRegex(self.headers, r"\nName\s+[0-9a-f]+ zebprops\.dll\n")
 
 
@@ -173,7 +174,7 @@ class ImportLibrary(unittest.TestCase):
                        import_library_sections(".idata$6"))
         self.assertEqual(names, ROUTINES)
         dlls = [entry.rstrip(b"\0") for entry in import_library_sections(".idata$7")]
-        self.assertEqual([d for d in dlls if d], [b"zebprops.dll"])
+        self.assertEqual([d for d in dlls if d], [WINDOWS_LIBRARY.encode()])
 
 
 class Instructions(unittest.TestCase):

@@ -10,6 +10,7 @@ are accepted where numpy is installed, and ``python3 -m zebprops plot``
 draws a property against temperature where matplotlib is.
 """
 
+from . import _build
 from .library import MAX_COMPONENTS, Library
 from .loader import LIBRARY_ENV, default_candidates, load, system_names
 
@@ -17,23 +18,5 @@ __all__ = ["LIBRARY_ENV", "MAX_COMPONENTS", "Library", "default_candidates", "lo
            "system_names"]
 
 
-def _checkout_version():
-    """The project's version as a source checkout's CMakeLists.txt gives it,
-    for the package used straight from bindings/python."""
-    import os
-    import re
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
-                        "CMakeLists.txt")
-    try:
-        with open(path, encoding="utf-8") as f:
-            found = re.search(r"project\(zebprops\s+VERSION\s+(\S+)", f.read())
-    except OSError:
-        found = None
-    return found.group(1) if found else "unknown"
-
-
-# The build writes _version.py into every package it installs or packs.
-try:
-    from ._version import __version__
-except ImportError:
-    __version__ = _checkout_version()
+# The build's version: its _version.py, or a source checkout's build tree's.
+__version__ = _build.VERSION

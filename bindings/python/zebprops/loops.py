@@ -1,4 +1,4 @@
-"""The array loop: libzebprops_arrays.so.1 (zebprops_arrays.dll), the small C
+"""The array loop (libzebprops_arrays, zebprops_arrays.dll), the small C
 library that walks many states in one foreign call. The package hands it the
 routines of the library it loaded, so the loop calls that library, whichever
 file it is; ctypes releases Python's lock for the call, so threads that call
@@ -8,12 +8,11 @@ fall back on, so when it cannot be loaded an array call says so."""
 import ctypes
 import glob
 import os
-import sys
 
-if sys.platform == "win32":
-    LOOP_FILE = "zebprops_arrays.dll"
-else:
-    LOOP_FILE = "libzebprops_arrays.so.1"
+from . import _build
+
+# The loop's file name, as the build names it.
+LOOP_FILE = _build.LOOP_FILE
 
 # QV72NL_ZEBAVMOLW reads one position in slot 5, the other three routines
 # read three.
@@ -27,6 +26,8 @@ def loop_candidates(library_path):
     looks for it beside the package (a wheel's or python3-zebprops' copy, a
     build tree's lib/), then the folder of the library that was loaded."""
     from .loader import default_candidates
+    if LOOP_FILE is None:
+        return []
     places = [os.path.join(os.path.dirname(c), LOOP_FILE) for c in default_candidates()]
     if library_path and os.path.dirname(library_path):
         places.append(os.path.join(os.path.dirname(os.path.abspath(library_path)), LOOP_FILE))

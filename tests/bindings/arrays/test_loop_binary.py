@@ -8,6 +8,7 @@ import subprocess
 import unittest
 
 from library_under_test import LIBRARY  # noqa: F401 (prints it)
+from library_files import LINUX_LIBRARY
 
 LOOP = os.environ["ZEBPROPS_ARRAYS_LIBRARY"]
 NM = os.environ.get("ZEBPROPS_NM") or "nm"
@@ -31,7 +32,7 @@ class LoopBinary(unittest.TestCase):
         dynamic = tool(READELF, "-d", LOOP)
         self.assertRegex(dynamic, r"\(SONAME\)\s+Library soname: \[libzebprops_arrays\.so\.1\]")
         needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", dynamic)
-        self.assertEqual(sorted(needed), ["libc.so.6", "libzebprops.so.1"])
+        self.assertEqual(sorted(needed), sorted(["libc.so.6", LINUX_LIBRARY]))
         self.assertEqual(re.findall(r"\((?:RPATH|RUNPATH)\)\s+Library \w+: \[([^\]]*)\]",
                                     dynamic), ["$ORIGIN"])
 

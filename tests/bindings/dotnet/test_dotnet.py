@@ -19,6 +19,7 @@ import unittest
 from xml.sax.saxutils import quoteattr
 
 from direct_calls import DirectCalls
+from library_files import LINUX_LIBRARY, LINUX_LOOP, WINDOWS_LIBRARY, WINDOWS_LOOP
 from tool_reference import LIBRARY, tool_values
 
 ENV = os.environ
@@ -123,14 +124,14 @@ SLOTS = {
     "QV72NL_ZEBMOLWTS": "IntPtr IntPtr Double[]:in:out Int64& IntPtr Int64& IntPtr",
     "QV72NL_ZEBVISC": MIXTURE_SLOTS.format("Int64[]"),
 }
-LIBRARY_NAMES = {"Zebprops.Native": "libzebprops.so.1", "Zebprops.Native+Windows": "zebprops.dll"}
+LIBRARY_NAMES = {"Zebprops.Native": LINUX_LIBRARY, "Zebprops.Native+Windows": WINDOWS_LIBRARY}
 # The array loop's entry, all by value: code, n, t, its stride, x, its two
 # strides, ncomp, out, its stride.
 ARRAYS_DECLARATIONS = [
     "%s zebprops_arrays_apply_code %s Cdecl exact Int64 Int64 Int64 IntPtr Int64 IntPtr Int64 "
     "Int64 Int64 IntPtr Int64" % (cls, library)
-    for cls, library in (("Zebprops.Native+Arrays", "libzebprops_arrays.so.1"),
-                         ("Zebprops.Native+Arrays+Windows", "zebprops_arrays.dll"))]
+    for cls, library in (("Zebprops.Native+Arrays", LINUX_LOOP),
+                         ("Zebprops.Native+Arrays+Windows", WINDOWS_LOOP))]
 
 
 def bits(value):
@@ -178,10 +179,10 @@ def setUpModule():
     run(MCS, "-warnaserror", "-r:" + os.path.join(WORK, "Zebprops.dll"),
         "-out:" + os.path.join(WORK, "ZebpropsCheck.exe"), os.path.join(HERE, "ZebpropsCheck.cs"))
     with open(os.path.join(WORK, "Zebprops.dll.config"), "w", encoding="utf-8") as f:
-        f.write('<configuration>\n  <dllmap dll="libzebprops.so.1" target=%s/>\n'
-                '  <dllmap dll="libzebprops_arrays.so.1" target=%s/>\n'
-                '</configuration>\n' % (quoteattr(os.path.abspath(LIBRARY)),
-                                         quoteattr(os.path.abspath(ARRAYS))))
+        f.write('<configuration>\n  <dllmap dll=%s target=%s/>\n'
+                '  <dllmap dll=%s target=%s/>\n'
+                '</configuration>\n' % (quoteattr(LINUX_LIBRARY), quoteattr(os.path.abspath(LIBRARY)),
+                                         quoteattr(LINUX_LOOP), quoteattr(os.path.abspath(ARRAYS))))
 
 
 def ask(requests, folder=WORK, library_path=None):
@@ -288,14 +289,14 @@ class Mixture(unittest.TestCase):
             shutil.copy(os.path.join(WORK, name), folder)
         library_dir = os.path.join(folder, "lib")
         os.makedirs(library_dir, exist_ok=True)
-        shutil.copy(LIBRARY, os.path.join(library_dir, "libzebprops.so.1"))
+        shutil.copy(LIBRARY, os.path.join(library_dir, LINUX_LIBRARY))
         answers = ask([request("Viscosity", 300.0, X), request("Viscosity", [300.0, 310.0], X),
                        request("Density", TWO_ROWS)], folder, library_dir)
         self.assertBits(values(answers[0]), [tool_values(300.0, X)["viscosity"]])
         for answer in answers[1:]:
             self.assertTrue(answer.startswith(
                 "throws System.DllNotFoundException the array overloads need the array loop, "
-                "libzebprops_arrays.so.1, beside the zebprops library"), answer)
+                f"{LINUX_LOOP}, beside the zebprops library"), answer)
 
     def test_bad_rows_are_refused(self):
         answers = ask([request(*call) for call, _, _ in ROW_REFUSALS])

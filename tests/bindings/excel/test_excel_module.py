@@ -13,6 +13,7 @@ MODULE = os.path.join(SOURCE, "bindings", "excel", "zebprops.bas")
 HEADER = os.path.join(SOURCE, "include", "zebprops.h")
 sys.path.insert(0, os.path.join(SOURCE, "bindings", "libreoffice"))
 import cell_functions  # noqa: E402
+from library_files import WINDOWS_LIBRARY  # noqa: E402
 
 ROUTINES = ("QV72NL_ZEBAVMOLW", "QV72NL_ZEBDMASS", "QV72NL_ZEBENTH", "QV72NL_ZEBMOLWTS",
             "QV72NL_ZEBVISC")
@@ -109,7 +110,7 @@ class Module(unittest.TestCase):
             for routine in ROUTINES:
                 safe, kind, library, parameters = found[routine]
                 with self.subTest(branch=branch, routine=routine):
-                    self.assertEqual((kind, library), ("Sub", "zebprops.dll"))
+                    self.assertEqual((kind, library), ("Sub", WINDOWS_LIBRARY))
                     if branch == "64-bit":
                         self.assertTrue(safe, "64-bit Office needs PtrSafe")
                     self.assertEqual(len(parameters), 7)

@@ -25,7 +25,8 @@ def build_oxt(folder, *extra, check=True, env=None):
     `oxt` is the path written."""
     out = os.path.join(folder, f"zebprops-{VERSION}.oxt")
     done = subprocess.run(
-        [sys.executable, BUILDER, "--version", VERSION, "--unoidl-write", UNOIDL_WRITE,
+        [sys.executable, BUILDER, "--version", VERSION,
+         "--version-module", ENV["ZEBPROPS_VERSION_MODULE"], "--unoidl-write", UNOIDL_WRITE,
          "--types", TYPES, "--work", os.path.join(folder, "scratch"), "--out", out,
          "--library", f"{PLATFORM}={LIBRARY}", *extra],
         capture_output=True, text=True, timeout=120, env=env)

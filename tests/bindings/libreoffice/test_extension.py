@@ -20,10 +20,12 @@ PACKAGE = os.path.join(SOURCE, "bindings", "python", "zebprops")
 sys.path.insert(0, EXTENSION_SOURCE)
 import cell_functions  # noqa: E402
 import platforms  # noqa: E402
+from library_files import WINDOWS_LIBRARY  # noqa: E402
 
 OOR = "{http://openoffice.org/2001/registry}"
 LIBRARY_MEMBER = platforms.LIBRARIES[next(where for where in platforms.LIBRARIES
-                                          if platforms.folder_of(where) == PLATFORM)]
+                                          if platforms.folder_of(where) == PLATFORM)] + \
+    "/" + os.path.basename(LIBRARY)
 
 
 def members(path):
@@ -58,8 +60,8 @@ class Contents(unittest.TestCase):
             if name.endswith(".py"):
                 with open(os.path.join(PACKAGE, name), "rb") as f:
                     self.assertEqual(self.files[f"python/_zebprops_calc/{name}"], f.read(), name)
-        self.assertEqual(self.files["python/_zebprops_calc/_version.py"],
-                         f'__version__ = "{VERSION}"\n'.encode())
+        with open(os.environ["ZEBPROPS_VERSION_MODULE"], "rb") as f:
+            self.assertEqual(self.files["python/_zebprops_calc/_version.py"], f.read())
 
     def test_the_description_gives_the_version(self):
         root = ET.fromstring(self.files["description.xml"])
@@ -136,7 +138,7 @@ class Reproducible(unittest.TestCase):
 
 class Libraries(unittest.TestCase):
     def test_an_optional_library_that_is_not_there_is_left_out(self):
-        absent = os.path.join(WORK, "no-such-tree", "zebprops.dll")
+        absent = os.path.join(WORK, "no-such-tree", WINDOWS_LIBRARY)
         built = build_oxt(os.path.join(WORK, "optional"), "--optional-library",
                           f"windows-x86_64={absent}")
         self.assertNotIn("lib/windows-x86_64/zebprops.dll", members(built.oxt))

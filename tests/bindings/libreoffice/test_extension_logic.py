@@ -60,7 +60,7 @@ class PlatformChoice(unittest.TestCase):
             with self.subTest(facts=facts):
                 where = running_platform_of(*facts)
                 member = platforms.library_of(where)
-                self.assertEqual(member and member.split("/")[1], folder, where)
+                self.assertEqual(member and member.split("/")[-1], folder, where)
                 if folder is None:
                     # The refusal names the platform found.
                     self.assertTrue(platforms.name_of(where))

@@ -15,6 +15,7 @@ import unittest
 
 from octave_session import OctaveSession, bits, octave_doubles, shown
 from tool_reference import tool_values
+from library_files import LINUX_LIBRARY
 
 SOURCE = os.environ["ZEBPROPS_SOURCE_DIR"]
 VERSION = os.environ["ZEBPROPS_VERSION"]
@@ -127,7 +128,7 @@ class Installed(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        if not os.path.isfile(os.path.join(LIBDIR, "libzebprops.so.1")):
+        if not os.path.isfile(os.path.join(LIBDIR, LINUX_LIBRARY)):
             raise AssertionError(f"no library installed in {LIBDIR!r}: set ZEBPROPS_PREFIX and "
                                  "ZEBPROPS_INSTALL_LIBDIR (CTest's zebprops_installed fixture "
                                  "fills the prefix)")
@@ -163,7 +164,7 @@ class Installed(unittest.TestCase):
         print(f"the installed package loaded {loaded}")
 
         self.assertEqual([os.path.realpath(p) for p in loaded],
-                         [os.path.realpath(os.path.join(LIBDIR, "libzebprops.so.1"))])
+                         [os.path.realpath(os.path.join(LIBDIR, LINUX_LIBRARY))])
         gateway = [line.split(" ", 1)[1] for line in done.stdout.splitlines()
                    if line.startswith("gateway ")]
         self.assertEqual(len(gateway), 1)

@@ -23,6 +23,7 @@ from zebprops.temperatures import parse_range
 from direct_calls import DirectCalls, bits
 
 from library_under_test import LIBRARY
+from library_files import LINUX_LIBRARY
 PACKAGE_DIR = os.path.dirname(os.path.abspath(zebprops.__file__))
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(PACKAGE_DIR)))
 nan, inf = math.nan, math.inf
@@ -221,9 +222,19 @@ class DefaultSearch(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.tmp)
 
     def package_at(self, *parts):
+        """The package copied to `parts`, with the module the build writes
+        into every package it installs; a checkout's (bindings/python) has
+        none of its own, and finds that of its build tree."""
         where = os.path.join(self.tmp, *parts)
         shutil.copytree(PACKAGE_DIR, os.path.join(where, "zebprops"),
-                        ignore=shutil.ignore_patterns("__pycache__"))
+                        ignore=shutil.ignore_patterns("__pycache__", "_version.py"))
+        if parts[-2:] == ("bindings", "python"):
+            module = os.path.join(self.tmp, *parts[:-2], "build", "some-preset", "bindings",
+                                  "python", "_version.py")
+        else:
+            module = os.path.join(where, "zebprops", "_version.py")
+        os.makedirs(os.path.dirname(module), exist_ok=True)
+        shutil.copy(os.environ["ZEBPROPS_VERSION_MODULE"], module)
         return where
 
     def library_at(self, *parts, content=None):
@@ -246,13 +257,13 @@ class DefaultSearch(unittest.TestCase):
 
     def test_a_build_tree_of_the_checkout(self):
         package = self.package_at("src", "bindings", "python")
-        library = self.library_at("src", "build", "debug", "lib", "libzebprops.so.1")
+        library = self.library_at("src", "build", "debug", "lib", LINUX_LIBRARY)
         self.assertEqual(self.load_from(package), (0, library))
 
     def test_the_default_preset_comes_first(self):
         package = self.package_at("src", "bindings", "python")
-        self.library_at("src", "build", "aaa", "lib", "libzebprops.so.1")
-        library = self.library_at("src", "build", "default", "lib", "libzebprops.so.1")
+        self.library_at("src", "build", "aaa", "lib", LINUX_LIBRARY)
+        library = self.library_at("src", "build", "default", "lib", LINUX_LIBRARY)
         self.assertEqual(self.load_from(package), (0, library))
 
     def test_an_installed_prefix(self):
@@ -261,19 +272,19 @@ class DefaultSearch(unittest.TestCase):
             with self.subTest(libdir=libdir):
                 kind = "dist-packages" if python == "python3" else "site-packages"
                 package = self.package_at(libdir, python, kind)
-                library = self.library_at(libdir, "libzebprops.so.1")
+                library = self.library_at(libdir, LINUX_LIBRARY)
                 self.assertEqual(self.load_from(package), (0, library))
 
     def test_a_copy_in_the_package(self):
         package = self.package_at("anywhere")
-        library = self.library_at("anywhere", "zebprops", "libzebprops.so.1")
+        library = self.library_at("anywhere", "zebprops", LINUX_LIBRARY)
         self.assertEqual(self.load_from(package), (0, library))
 
     def test_a_file_that_does_not_load_is_passed_over(self):
         package = self.package_at("src", "bindings", "python")
-        bad = self.library_at("src", "bindings", "python", "zebprops", "libzebprops.so.1",
+        bad = self.library_at("src", "bindings", "python", "zebprops", LINUX_LIBRARY,
                               content="not a library")
-        library = self.library_at("src", "build", "x", "lib", "libzebprops.so.1")
+        library = self.library_at("src", "build", "x", "lib", LINUX_LIBRARY)
         self.assertEqual(self.load_from(package), (0, library))
         os.remove(library)
         status, message = self.load_from(package)
@@ -284,7 +295,7 @@ class DefaultSearch(unittest.TestCase):
         # A venv or a checkout without a build, and a library the user put on
         # the loader's search path: load() asks the loader by SONAME.
         package = self.package_at("anywhere")
-        library = self.library_at("libs", "libzebprops.so.1")
+        library = self.library_at("libs", LINUX_LIBRARY)
         script = ("import zebprops\nlib = zebprops.load()\n"
                   "print(lib.path, lib.density([1.0, 2.0]).hex())\n")
         done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
@@ -293,7 +304,7 @@ class DefaultSearch(unittest.TestCase):
                               timeout=60)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stdout.split(),
-                         ["libzebprops.so.1", DirectCalls(LIBRARY).density([1.0, 2.0]).hex()])
+                         [LINUX_LIBRARY, DirectCalls(LIBRARY).density([1.0, 2.0]).hex()])
 
 
 class NothingFound(unittest.TestCase):
@@ -315,7 +326,7 @@ class NothingFound(unittest.TestCase):
 
         for patch in (mock.patch.object(zebprops.loader, "_PACKAGE_DIR", self.package),
                       mock.patch.object(zebprops.loader, "_open", open_paths_only),
-                      mock.patch("ctypes.util.find_library", return_value="libzebprops.so.1"),
+                      mock.patch("ctypes.util.find_library", return_value=LINUX_LIBRARY),
                       mock.patch.dict(os.environ, {"ZEBPROPS_LIBRARY": ""})):
             patch.start()
             self.addCleanup(patch.stop)
@@ -329,10 +340,10 @@ class NothingFound(unittest.TestCase):
         message = self.message()
         self.assertIn("cannot find the zebprops library", message)
         build = os.path.join(self.tmp, "src", "build")
-        places = [os.path.join(self.package, "libzebprops.so.1") + " (not there)",
-                  os.path.join(build, "default", "lib", "libzebprops.so.1") + " (not there)",
-                  os.path.join(build, "*", "lib", "libzebprops.so.1") + " (no build tree)",
-                  "the system loader's search for libzebprops.so.1 ("]
+        places = [os.path.join(self.package, LINUX_LIBRARY) + " (not there)",
+                  os.path.join(build, "default", "lib", LINUX_LIBRARY) + " (not there)",
+                  os.path.join(build, "*", "lib", LINUX_LIBRARY) + " (no build tree)",
+                  f"the system loader's search for {LINUX_LIBRARY} ("]
         for place in places:
             with self.subTest(place=place):
                 self.assertEqual(message.count(place), 1, message)
@@ -343,7 +354,7 @@ class NothingFound(unittest.TestCase):
     def test_a_build_tree_matched_twice_is_tried_once(self):
         # build/default/lib is both the first build-tree place and a match
         # of build/*/lib.
-        broken = os.path.join(self.tmp, "src", "build", "default", "lib", "libzebprops.so.1")
+        broken = os.path.join(self.tmp, "src", "build", "default", "lib", LINUX_LIBRARY)
         os.makedirs(os.path.dirname(broken))
         with open(broken, "w") as f:
             f.write("not a library")
@@ -352,12 +363,12 @@ class NothingFound(unittest.TestCase):
         self.assertNotIn("no build tree", message)
 
     def test_the_system_loader_is_asked_by_soname_after_find_library(self):
-        self.assertEqual(zebprops.system_names(), ["libzebprops.so.1"])
-        with mock.patch("ctypes.util.find_library", return_value="/opt/z/libzebprops.so.1"):
+        self.assertEqual(zebprops.system_names(), [LINUX_LIBRARY])
+        with mock.patch("ctypes.util.find_library", return_value="/opt/z/" + LINUX_LIBRARY):
             self.assertEqual(zebprops.system_names(),
-                             ["/opt/z/libzebprops.so.1", "libzebprops.so.1"])
+                             ["/opt/z/" + LINUX_LIBRARY, LINUX_LIBRARY])
         with mock.patch("ctypes.util.find_library", return_value=None):
-            self.assertEqual(zebprops.system_names(), ["libzebprops.so.1"])
+            self.assertEqual(zebprops.system_names(), [LINUX_LIBRARY])
 
 
 class StandardLibraryOnly(unittest.TestCase):

@@ -25,9 +25,10 @@ VERSION = ENV["ZEBPROPS_VERSION"]
 WORK = ENV["ZEBPROPS_WHEEL_WORK"]
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 PACKAGE = os.path.join(SOURCE, "bindings", "python", "zebprops")
-BUNDLED = "zebprops.dll" if PLATFORM.startswith("win") else "libzebprops.so.1"
-LOOP = "zebprops_arrays.dll" if PLATFORM.startswith("win") else "libzebprops_arrays.so.1"
-LOOP_BUILT = os.path.join(os.path.dirname(LIBRARY), LOOP)
+# The file names the build gives the library and the loop on its platform.
+BUNDLED = ENV["ZEBPROPS_LIBRARY_FILE"]
+LOOP = ENV["ZEBPROPS_LOOP_FILE"]
+LOOP_BUILT = ENV["ZEBPROPS_ARRAYS_LIBRARY"]
 DIST_INFO = f"zebprops-{VERSION}.dist-info/"
 
 
@@ -36,7 +37,8 @@ def build_wheel():
     shutil.rmtree(WORK, ignore_errors=True)
     done = subprocess.run(
         [sys.executable, os.path.join(SOURCE, "bindings", "python", "build_wheel.py"),
-         "--library", LIBRARY, "--platform", PLATFORM, "--version", VERSION,
+         "--library", LIBRARY, "--loop", LOOP_BUILT, "--version-module",
+         ENV["ZEBPROPS_VERSION_MODULE"], "--platform", PLATFORM, "--version", VERSION,
          "--work", os.path.join(WORK, "build"), "--out", os.path.join(WORK, "dist")],
         capture_output=True, text=True, timeout=300)
     if done.returncode != 0:
@@ -100,8 +102,8 @@ class Wheel(unittest.TestCase):
                          sorted(["zebprops/" + name for name in sources] +
                                 ["zebprops/" + BUNDLED, "zebprops/" + LOOP,
                                  "zebprops/_version.py"]))
-        self.assertEqual(self.files["zebprops/_version.py"],
-                         f'__version__ = "{VERSION}"\n'.encode())
+        with open(ENV["ZEBPROPS_VERSION_MODULE"], "rb") as f:
+            self.assertEqual(self.files["zebprops/_version.py"], f.read())
         for name in sources:
             with open(os.path.join(PACKAGE, name), "rb") as f:
                 self.assertEqual(self.files["zebprops/" + name], f.read(), name)

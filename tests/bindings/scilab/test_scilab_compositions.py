@@ -12,6 +12,7 @@ import unittest
 
 from direct_calls import DirectCalls, bits
 from test_scilab import LIBRARY, literal as finite_literal, run_scilab, shown
+from library_files import LINUX_LOOP
 
 INF, NAN = math.inf, math.nan
 ARRAYS = os.environ["ZEBPROPS_ARRAYS_LIBRARY"]
@@ -164,7 +165,7 @@ class Refusals(unittest.TestCase):
         values, _ = shown(out)
         self.assertEqual(values["one"], ((1, 1), [bits(
             DirectCalls(LIBRARY).single("QV72NL_ZEBVISC", 300.0, [1.0, 2.0]))]))
-        loop = os.path.join(folder, "libzebprops_arrays.so.1")
+        loop = os.path.join(folder, LINUX_LOOP)
         self.assertIn(f"refused zebprops_viscosity: arrays need the array loop, and there is "
                       f"no file {loop}; give its path: zebprops_load(library, loop)", out)
 
