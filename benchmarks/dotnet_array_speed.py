@@ -25,7 +25,7 @@ def main():
         build_reference(folder)
         program = os.path.join(folder, "DotnetArraySpeed.exe")
         subprocess.run(["mcs", "-optimize+", "-warnaserror", "-out:" + program,
-                        os.path.join(SOURCE, "bindings", "dotnet", "Zebprops.cs"),
+                        os.path.join(SOURCE, "build", "default", "bindings", "dotnet", "Zebprops.cs"),
                         os.path.join(HERE, "DotnetArraySpeed.cs")], check=True)
         # The library and the loop from the loader's path, as a user's program
         # finds them; the C loop finds that same loaded library.

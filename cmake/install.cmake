@@ -27,6 +27,12 @@ install(TARGETS zebprops EXPORT zebprops-targets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# A Windows zip carries the array loop beside the DLL, where the .NET and
+# Scilab array calls look for it. (On Linux it ships inside the Python
+# package, python3-zebprops, which finds it there.)
+if(WIN32 AND TARGET zebprops_arrays)
+    install(TARGETS zebprops_arrays RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/include/zebprops.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 

@@ -1,4 +1,4 @@
-// A C# host using the binding bindings/dotnet/Zebprops.cs, compiled with it.
+// A C# host using the binding Zebprops.cs (which the build writes), compiled with it.
 // Build: mcs -out:Host.exe Zebprops.cs Host.cs   (or add both to a .NET project)
 // Run:   mono Host.exe   (libzebprops.so.1 found by the loader, or mapped
 //        in Host.exe.config; on Windows zebprops.dll beside Host.exe)

@@ -12,8 +12,10 @@ import unittest
 import zipfile
 
 from install_support import run
+from library_files import WINDOWS_LIBRARY, WINDOWS_LOOP
 
 ENV = os.environ
+LIBRARY, LOOP = "bin/" + WINDOWS_LIBRARY, "bin/" + WINDOWS_LOOP
 VERSION = ENV["ZEBPROPS_VERSION"]
 WORK = os.path.join(ENV["ZEBPROPS_INSTALL_WORK"], "zip")
 CONVENTION = ENV.get("ZEBPROPS_CONVENTION", "")
@@ -54,11 +56,11 @@ class WindowsZip(unittest.TestCase):
         self.assertEqual(self.top, "zebprops-%s-%s" % (VERSION, system))
 
     def test_programs_are_of_the_bitness_the_name_says(self):
-        for name in ("bin/zebprops.dll", "bin/zebprops.exe"):
+        for name in (LIBRARY, LOOP, "bin/zebprops.exe"):
             self.assertEqual(pe_magic(os.path.join(self.unpacked, name)),
                              0x10b if CONVENTION else 0x20b, name)
 
-    def test_holds_the_dll_its_import_library_def_header_tool_readme_and_cmake_package(self):
+    def test_holds_the_dll_its_loop_import_library_def_header_tool_readme_and_cmake_package(self):
         # MinGW names the import library zebprops.dll.a; other toolchains differ.
         import_libraries = self.names & {"lib/zebprops.dll.a", "lib/libzebprops.dll.a",
                                          "lib/zebprops.lib"}
@@ -66,11 +68,11 @@ class WindowsZip(unittest.TestCase):
         config = (ENV.get("ZEBPROPS_BUILD_TYPE") or "noconfig").lower()
         package = "lib/cmake/zebprops/"
         self.assertEqual(self.names, import_libraries | {
-            "bin/zebprops.dll", "bin/zebprops.exe", "lib/zebprops.def", "include/zebprops.h",
+            LIBRARY, LOOP, "bin/zebprops.exe", "lib/zebprops.def", "include/zebprops.h",
             "README.md", package + "zebprops-config.cmake",
             package + "zebprops-config-version.cmake", package + "zebprops-targets.cmake",
             package + "zebprops-targets-" + config + ".cmake"} | DOTNET_BINDING)
-        for name in ("bin/zebprops.dll", "bin/zebprops.exe"):
+        for name in (LIBRARY, LOOP, "bin/zebprops.exe"):
             with open(os.path.join(self.unpacked, name), "rb") as f:
                 self.assertEqual(f.read(2), b"MZ", name)
 

@@ -1,4 +1,4 @@
-"""The C# binding, bindings/dotnet/Zebprops.cs, under Mono as a user builds
+"""The C# binding, Zebprops.cs as the build writes it, under Mono as a user builds
 it: compiled with mcs -warnaserror into a class library, called from a
 small program (ZebpropsCheck.cs) that answers the calls sent to it. Every
 function and overload must give the host tool's bits over a table of
