@@ -8,6 +8,7 @@ import math
 import os
 import unittest
 
+from array_host_checks import check_rows_against_direct_calls
 from direct_calls import DirectCalls
 from library_under_test import LIBRARY
 from octave_session import OctaveSession, bits, octave_doubles, shown
@@ -64,17 +65,10 @@ class Values(unittest.TestCase):
         cls.values, _ = shown(done.stdout)
 
     def test_each_row_gives_the_direct_calls_bits(self):
-        for label, rows, _, temperatures, _, result_shape in CASES:
-            ts = [300.0] * len(rows) if temperatures is None else temperatures
-            for name, routine in (("enthalpy", "QV72NL_ZEBENTH"), ("viscosity", "QV72NL_ZEBVISC")):
-                with self.subTest(case=label, function=name):
-                    want = [bits(self.direct.single(routine, t, x)) for t, x in zip(ts, rows)]
-                    self.assertEqual(self.values[f"{name}_{label}"], (result_shape, want))
-            for name, routine in (("average_molecular_weight", "QV72NL_ZEBAVMOLW"),
-                                  ("density", "QV72NL_ZEBDMASS")):
-                with self.subTest(case=label, function=name):
-                    want = [bits(self.direct.single(routine, 0.0, x)) for x in rows]
-                    self.assertEqual(self.values[f"{name}_{label}"], ((len(rows), 1), want))
+        check_rows_against_direct_calls(
+            self, self.direct, self.values, bits,
+            [(label, rows, temperatures, result_shape)
+             for label, rows, _, temperatures, _, result_shape in CASES])
 
 
 if __name__ == "__main__":

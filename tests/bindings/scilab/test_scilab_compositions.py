@@ -10,6 +10,7 @@ import os
 import struct
 import unittest
 
+from array_host_checks import check_rows_against_direct_calls
 from direct_calls import DirectCalls, bits
 from test_scilab import LIBRARY, literal as finite_literal, run_scilab, shown
 from library_files import LINUX_LOOP
@@ -104,17 +105,10 @@ class Values(unittest.TestCase):
         cls.values = shown_bits("compositions", run_scilab("compositions", "".join(body)))
 
     def test_each_row_gives_the_direct_calls_bits(self):
-        for label, rows, temperatures, _, result_shape in CASES:
-            ts = [300.0] * len(rows) if temperatures is None else temperatures
-            for name, routine in (("enthalpy", "QV72NL_ZEBENTH"), ("viscosity", "QV72NL_ZEBVISC")):
-                with self.subTest(case=label, function=name):
-                    want = [bits(self.direct.single(routine, t, x)) for t, x in zip(ts, rows)]
-                    self.assertEqual(self.values[f"{name}_{label}"], (result_shape, want))
-            for name, routine in (("average_molecular_weight", "QV72NL_ZEBAVMOLW"),
-                                  ("density", "QV72NL_ZEBDMASS")):
-                with self.subTest(case=label, function=name):
-                    want = [bits(self.direct.single(routine, 0.0, x)) for x in rows]
-                    self.assertEqual(self.values[f"{name}_{label}"], ((len(rows), 1), want))
+        check_rows_against_direct_calls(
+            self, self.direct, self.values, bits,
+            [(label, rows, temperatures, result_shape)
+             for label, rows, temperatures, _, result_shape in CASES])
 
     def test_a_named_loop(self):
         want = [bits(self.direct.single("QV72NL_ZEBVISC", t, x))

@@ -8,7 +8,9 @@ ice point (enthalpy 0). ArrayHostValues holds the comparisons with the host
 tool: a test class that mixes it in sets `values` (label -> (shape, the
 values' bits)) from one session, `bits` (how that environment prints a
 double's bits), `STATES` and `count_labels` (the labels under which it
-showed molecular_weights(n), one per kind of n it passed)."""
+showed molecular_weights(n), one per kind of n it passed).
+check_rows_against_direct_calls compares a composition per row with the
+library called on each row."""
 
 from tool_reference import tool_values
 
@@ -49,3 +51,20 @@ class ArrayHostValues:
             for label in self.count_labels:
                 with self.subTest(label=label.format(n=n)):
                     self.assertEqual(self.values[label.format(n=n)], ((1, n), row))
+
+
+def check_rows_against_direct_calls(test, direct, values, bits, cases):
+    """Each case is (label, rows, temperatures or None for 300 K each, the
+    shape of a temperature function's result); `values` holds what the
+    environment showed under NAME_LABEL: (shape, the bits of each value)."""
+    for label, rows, temperatures, result_shape in cases:
+        ts = [300.0] * len(rows) if temperatures is None else temperatures
+        for name, routine in (("enthalpy", "QV72NL_ZEBENTH"), ("viscosity", "QV72NL_ZEBVISC")):
+            with test.subTest(case=label, function=name):
+                want = [bits(direct.single(routine, t, x)) for t, x in zip(ts, rows)]
+                test.assertEqual(values[f"{name}_{label}"], (result_shape, want))
+        for name, routine in (("average_molecular_weight", "QV72NL_ZEBAVMOLW"),
+                              ("density", "QV72NL_ZEBDMASS")):
+            with test.subTest(case=label, function=name):
+                want = [bits(direct.single(routine, 0.0, x)) for x in rows]
+                test.assertEqual(values[f"{name}_{label}"], ((len(rows), 1), want))
