@@ -4,7 +4,7 @@ loop of benchmarks/states_reference.c calling the same loaded library
 
     python3 benchmarks/dotnet_array_speed.py [LIBRARY] [--states N] [--repeats R]
 
-LIBRARY defaults to build/default/lib/libzebprops.so.1; the array loop is
+LIBRARY defaults to the library of build/default; the array loop is
 taken from beside it. Needs Debian's mono-mcs and mono-runtime."""
 
 import argparse

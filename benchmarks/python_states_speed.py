@@ -7,7 +7,7 @@ its ratio to the C loop.
 
     python3 benchmarks/python_states_speed.py [LIBRARY] [--states N] [--repeats R]
 
-LIBRARY defaults to build/default/lib/libzebprops.so.1 of this checkout.
+LIBRARY defaults to the library of this checkout's build/default.
 The C loop (benchmarks/python_states_reference.c) is compiled here with
 $CC (default cc) -O2 and called once through ctypes for all states, so what
 it costs is the routine's, per state; it gets the routine's address from
@@ -27,6 +27,7 @@ SOURCE = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(SOURCE, "bindings", "python"))
 
 import numpy  # noqa: E402
+from states_reference import default_library  # noqa: E402
 
 import zebprops  # noqa: E402  (from this checkout, after the path is set)
 
@@ -50,7 +51,7 @@ def reference_loop(folder):
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("library", nargs="?",
-                        default=os.path.join(SOURCE, "build", "default", "lib", "libzebprops.so.1"))
+                        default=default_library())
     parser.add_argument("--states", type=int, default=1_000_000)
     parser.add_argument("--repeats", type=int, default=9)
     parser.add_argument("--block", type=int, default=BLOCK,

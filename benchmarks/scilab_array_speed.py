@@ -4,7 +4,7 @@ benchmarks/states_reference.c calling the same linked library
 
     python3 benchmarks/scilab_array_speed.py [LIBRARY] [--states N] [--repeats R]
 
-LIBRARY defaults to build/default/lib/libzebprops.so.1; zebprops_load links
+LIBRARY defaults to the library of build/default; zebprops_load links
 the array loop from beside it. Needs Debian's scilab-cli."""
 
 import argparse

@@ -35,8 +35,9 @@ void zebprops_reference_loop_r(const int32_t *code, const int32_t *n, const doub
      * compiler knows, and every store would reload them. */
     const int64_t ts = *t_stride, xs = *x_stride, xe = *x_entry_stride;
     const int64_t *slot5 = *code == 1 ? &positions[2] : positions;
-    /* RTLD_NOLOAD: the copy the host loaded, never a second one. */
-    void *library = dlopen("libzebprops.so.1", RTLD_NOW | RTLD_NOLOAD);
+    /* RTLD_NOLOAD: the copy the host loaded, never a second one, by the
+     * file name the build gave it (states_reference.py passes it). */
+    void *library = dlopen(ZEBPROPS_LIBRARY_FILE, RTLD_NOW | RTLD_NOLOAD);
     zebprops_mixture_fn volatile routine;
     struct timespec start, stop;
 

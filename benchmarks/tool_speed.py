@@ -9,7 +9,7 @@ to the C loop.
 
     python3 benchmarks/tool_speed.py [LIBRARY] [--tool PATH] [--states N] [--repeats R]
 
-LIBRARY defaults to build/default/lib/libzebprops.so.1 and the tool to
+LIBRARY defaults to the library of build/default and the tool to
 build/default/bin/zebprops of this checkout."""
 
 import argparse

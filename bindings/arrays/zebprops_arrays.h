@@ -6,8 +6,8 @@
  *
  * This header sits beside the loop's source, not in include/: the loop is
  * a companion of the bindings (Python, .NET, Scilab), shipped beside them,
- * and not in the library's own interface. The library libzebprops.so.1
- * (zebprops.dll) keeps exactly its five routines.
+ * and not in the library's own interface. The library, libzebprops
+ * (zebprops.dll), keeps exactly its five routines.
  *
  * Each state i is laid out in a small vector of the loop's own, as any host
  * lays out one state: work = [T, 0.0, x1 .. xn], the temperature at position

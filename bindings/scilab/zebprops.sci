@@ -8,7 +8,7 @@
 //
 // A composition is a vector of 1 to 4 entries, or one per row of an N-by-n
 // matrix (n from 1 to 4; a column of up to four entries is one
-// composition). Arrays go to the array loop, libzebprops_arrays.so.1
+// composition). Arrays go to the array loop, libzebprops_arrays
 // (zebprops_arrays.dll), in one call() for the whole array: the loop calls
 // the routines of the library linked here for every state. zebprops_load
 // links it from beside the library, or from the path given as its second

@@ -107,7 +107,7 @@ string(JOIN "\n" CPACK_DEBIAN_PYTHON_DESCRIPTION
     "through ctypes; it takes numpy arrays and draws plots with matplotlib when"
     "those are installed.")
 
-# The library's shlibs entry: programs linked against libzebprops.so.1 built
+# The library's shlibs entry: programs linked against the library built
 # with this version need at least this version.
 file(WRITE ${debian_out}/runtime/shlibs
     "libzebprops ${PROJECT_VERSION_MAJOR} libzebprops1 (>= ${PROJECT_VERSION})\n")
