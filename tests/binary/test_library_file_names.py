@@ -36,13 +36,16 @@ class EachArtifactNamesTheBuiltFile(unittest.TestCase):
             os.makedirs(os.path.dirname(tool))
             shutil.copy(ENV["ZEBPROPS_TOOL"], tool)
             env = {k: v for k, v in ENV.items() if k != "ZEBPROPS_LIBRARY"}
-            done = subprocess.run([tool, "eval", "--temperature", "300", "--composition", "1"],
+            # A cross build's tool runs under its emulator (wine, qemu-user).
+            emulator = [word for word in ENV.get("ZEBPROPS_EMULATOR", "").split("|") if word]
+            done = subprocess.run([*emulator, tool, "eval", "--temperature", "300",
+                                   "--composition", "1"],
                                   env=dict(env, LD_LIBRARY_PATH=""), capture_output=True,
                                   text=True, timeout=60)
         if done.returncode == 0:
             # The system loader found an installed library by that name.
             return
-        tried = re.findall(r"[^ (,]+/([^/ ,)]+)(?=[,)])", done.stderr)
+        tried = re.findall(r"[^ (,]+[/\\]([^/\\ ,)]+)(?=[,)])", done.stderr)
         self.assertTrue(tried, done.stderr)
         self.assertEqual(set(tried), {BUILT_LIBRARY}, done.stderr)
         self.assertTrue(f"the system loader's search for {BUILT_LIBRARY})" in done.stderr,
