@@ -1,6 +1,7 @@
-# What `cmake --install` puts into a prefix, in four install components,
+# What `cmake --install` puts into a prefix, in five install components,
 # one per Debian package that cmake/packaging.cmake makes:
 #   runtime  libzebprops1      the shared library alone
+#   arrays   libzebprops-arrays1  the array loop (bindings/arrays)
 #   dev      libzebprops-dev   header, libzebprops.so link, CMake package,
 #                              zebprops.pc (and what bindings/ adds: the
 #                              Fortran module source, the name library)
@@ -27,11 +28,18 @@ install(TARGETS zebprops EXPORT zebprops-targets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-# A Windows zip carries the array loop beside the DLL, where the .NET and
-# Scilab array calls look for it. (On Linux it ships inside the Python
-# package, python3-zebprops, which finds it there.)
-if(WIN32 AND TARGET zebprops_arrays)
-    install(TARGETS zebprops_arrays RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+# The array loop beside the library, where the Python package, .NET and
+# Scilab look for it: a package of its own on Linux (libzebprops-arrays1;
+# nothing links against it, so no development link), in a Windows zip
+# beside the DLL.
+if(TARGET zebprops_arrays)
+    if(WIN32)
+        install(TARGETS zebprops_arrays
+            RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+    else()
+        install(TARGETS zebprops_arrays
+            LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT arrays NAMELINK_SKIP)
+    endif()
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/include/zebprops.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)

@@ -111,6 +111,13 @@ build_release() {
         step "$logs/wasm-build.log" cmake --build --preset wasm
     )
 
+    # python3-zebprops is built by both Linux trees, and must be one file.
+    local python_debs=("$clone"/packages/*/python3-zebprops_*_all.deb)
+    if [ ${#python_debs[@]} -ne 2 ] || ! cmp -s "${python_debs[@]}"; then
+        echo "build-release.sh: the x86-64 and arm64 builds made different python3-zebprops" \
+             "packages: ${python_debs[*]}" >&2
+        exit 1
+    fi
     cp "$clone"/packages/default/*.deb "$release"/
     cp "$clone"/packages/linux-aarch64/*_arm64.deb "$release"/
     cp "$clone"/packages/windows*/*.zip "$release"/
@@ -120,7 +127,8 @@ build_release() {
 
     # What a release holds, counted by kind, so no artifact goes missing.
     local kind want found
-    for kind in "_amd64.deb 4" "_arm64.deb 4" ".whl 3" ".zip 4" ".tar.gz 1" ".oxt 1" ".tgz 1"; do
+    for kind in "_amd64.deb 4" "_arm64.deb 4" "_all.deb 1" ".whl 3" ".zip 4" ".tar.gz 1" ".oxt 1" \
+                ".tgz 1"; do
         want=${kind#* }
         found=$(find "$release" -maxdepth 1 -name "*${kind% *}" | wc -l)
         if [ "$found" -ne "$want" ]; then

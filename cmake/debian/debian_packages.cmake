@@ -1,9 +1,11 @@
-# The four Debian packages, one per install component (install.cmake):
-#   libzebprops1      runtime  the shared library, with its shlibs file and
-#                              the ldconfig trigger
-#   libzebprops-dev   dev      development files
-#   zebprops          tool     the host tool and its manual page
-#   python3-zebprops  python   the Python package and its array loop
+# The five Debian packages, one per install component (install.cmake):
+#   libzebprops1         runtime  the shared library, with its shlibs file
+#                                 and the ldconfig trigger
+#   libzebprops-arrays1  arrays   the array loop that the Python package,
+#                                 .NET and Scilab share, likewise
+#   libzebprops-dev      dev      development files
+#   zebprops             tool     the host tool and its manual page
+#   python3-zebprops     python   the Python package (Architecture: all)
 # Each carries /usr/share/doc/<package>/copyright, made from LICENSE, and
 # changelog.Debian.gz, made from changelog.in here; those are installed for
 # the packages only, never by a plain `cmake --install`.
@@ -53,6 +55,9 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 set(components runtime dev)
+if(TARGET zebprops_arrays)
+    list(APPEND components arrays)
+endif()
 if(ZEBPROPS_BUILD_PYTHON)
     list(APPEND components python)
 endif()
@@ -63,12 +68,15 @@ set(CPACK_COMPONENTS_ALL ${components})
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libzebprops1)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_ARRAYS_PACKAGE_NAME libzebprops-arrays1)
+set(CPACK_DEBIAN_ARRAYS_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libzebprops-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME zebprops)
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-zebprops)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_ARCHITECTURE all)
 
 # libc6 is added to the library's and the tool's Depends when cpack runs
 # (deb_dependencies.cmake). The development files and the tool belong to
@@ -77,7 +85,11 @@ set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "")
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libzebprops1 (= ${deb_version})")
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "libzebprops1 (= ${deb_version})")
-set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "libzebprops1 (>= ${PROJECT_VERSION}), python3")
+# The array loop calls the library's routines by name, as the Python
+# package does, and works with any later 1.x too.
+set(CPACK_DEBIAN_ARRAYS_PACKAGE_DEPENDS "libzebprops1 (>= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "libzebprops1 (>= ${PROJECT_VERSION}), libzebprops-arrays1 (>= ${PROJECT_VERSION}), python3")
 set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-numpy, python3-matplotlib")
 
 # Descriptions: a synopsis, then lines of at most 80 characters ("." is
@@ -91,6 +103,11 @@ set(about
 string(JOIN "\n" CPACK_DEBIAN_RUNTIME_DESCRIPTION
     "properties of a four-component liquid mixture (shared library)" ${about}
     "This package holds the shared library.")
+string(JOIN "\n" CPACK_DEBIAN_ARRAYS_DESCRIPTION
+    "properties of a four-component liquid mixture (array loop)" ${about}
+    "This package holds the array loop, a small shared library that computes a"
+    "property over many states in one call, through the routines of the library:"
+    "the Python package, .NET and Scilab call it for their arrays.")
 string(JOIN "\n" CPACK_DEBIAN_DEV_DESCRIPTION
     "properties of a four-component liquid mixture (development files)" ${about}
     "This package holds the C header, the link for linking with -lzebprops, the"
@@ -114,6 +131,12 @@ file(WRITE ${debian_out}/runtime/shlibs
 configure_file(${debian_dir}/libzebprops1.triggers ${debian_out}/runtime/triggers COPYONLY)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
     ${debian_out}/runtime/shlibs ${debian_out}/runtime/triggers)
+# The array loop's, the same way.
+file(WRITE ${debian_out}/arrays/shlibs
+    "libzebprops_arrays ${PROJECT_VERSION_MAJOR} libzebprops-arrays1 (>= ${PROJECT_VERSION})\n")
+configure_file(${debian_dir}/libzebprops1.triggers ${debian_out}/arrays/triggers COPYONLY)
+set(CPACK_DEBIAN_ARRAYS_PACKAGE_CONTROL_EXTRA
+    ${debian_out}/arrays/shlibs ${debian_out}/arrays/triggers)
 # Maintainer scripts go in under dpkg's names, keeping their modes.
 foreach(script postinst prerm)
     file(COPY ${debian_dir}/python3-zebprops.${script} DESTINATION ${debian_out}/python)
@@ -167,8 +190,8 @@ set(packaged_binaries "RUNTIME=$<TARGET_FILE:zebprops>")
 if(TARGET zebprops_tool)
     list(APPEND packaged_binaries "TOOL=$<TARGET_FILE:zebprops_tool>")
 endif()
-if(ZEBPROPS_BUILD_PYTHON)
-    list(APPEND packaged_binaries "PYTHON=$<TARGET_FILE:zebprops_arrays>")
+if(TARGET zebprops_arrays)
+    list(APPEND packaged_binaries "ARRAYS=$<TARGET_FILE:zebprops_arrays>")
 endif()
 string(APPEND cpack_project_config "\
 set(ZEBPROPS_GLIBC_FLOOR ${ZEBPROPS_GLIBC_FLOOR})

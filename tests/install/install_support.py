@@ -14,6 +14,7 @@ PYTHON_PACKAGE_DIR = "lib/python3/dist-packages/zebprops"
 # Install component -> Debian package (the component names are install.cmake's).
 PACKAGES = {
     "runtime": "libzebprops1",
+    "arrays": "libzebprops-arrays1",
     "dev": "libzebprops-dev",
     "tool": "zebprops",
     "python": "python3-zebprops",
@@ -39,10 +40,8 @@ def python_package_files():
             if not name.endswith(".pyc"):
                 relative = os.path.relpath(os.path.join(root, name), source)
                 files.add(PYTHON_PACKAGE_DIR + "/" + relative)
-    # The version module the build writes (the source tree has none) and
-    # the array loop.
-    return files | {PYTHON_PACKAGE_DIR + "/_version.py",
-                    PYTHON_PACKAGE_DIR + "/" + LINUX_LOOP}
+    # The version module the build writes (the source tree has none).
+    return files | {PYTHON_PACKAGE_DIR + "/_version.py"}
 
 
 def expected_files_by_component():
@@ -63,6 +62,9 @@ def expected_files_by_component():
         if ENV.get("ZEBPROPS_DOTNET_BINDING") == "1" else set()
     return {
         "runtime": {d["libdir"] + "/" + soname()},
+        # The array loop beside the library; nothing links against it, so no
+        # development link.
+        "arrays": {d["libdir"] + "/" + LINUX_LOOP},
         "dev": {
             d["includedir"] + "/zebprops.h",
             d["libdir"] + "/libzebprops.so",

@@ -1,6 +1,6 @@
-"""The four .debs installed together into a throwaway root (never the host
+"""The five .debs installed together into a throwaway root (never the host
 system): the tool, the Python package, pkg-config and a CMake project used
-there as a user would, then all four removed and purged, leaving nothing of
+there as a user would, then all five removed and purged, leaving nothing of
 theirs.
 
 What the host must keep is checked on what these packages could change, so
@@ -106,7 +106,7 @@ class InstallUseAndPurge(unittest.TestCase):
     def tearDown(self):
         run("rm", "-rf", STATE)
 
-    def test_install_all_four_use_them_and_purge(self):
+    def test_install_all_five_use_them_and_purge(self):
         with ThrowawayRoot(STATE) as root:
             root.run("dpkg", "-i", *(deb_file(p) for p in PACKAGES.values()))
             owned = self.files_of_the_packages(root)
@@ -147,7 +147,7 @@ class InstallUseAndPurge(unittest.TestCase):
         self.assertEqual(os.listdir(STATE), [], "the throwaway root wrote to the host's disk")
 
     def check_host_untouched(self):
-        """Nothing of the four packages on the host: in its dpkg database,
+        """Nothing of the five packages on the host: in its dpkg database,
         among its files, or in the directories only they would make."""
         self.assertEqual({p: host_registrations(p) for p in PACKAGES.values()
                           if host_registrations(p)}, {}, "in the host's dpkg database")
@@ -162,7 +162,7 @@ class InstallUseAndPurge(unittest.TestCase):
         return "\n".join(line.strip() for line in lines if "libzebprops" in line)
 
     def files_of_the_packages(self, root):
-        """Every path dpkg lists for the four packages that the host lacks."""
+        """Every path dpkg lists for the five packages that the host lacks."""
         owned = set()
         for package in PACKAGES.values():
             status = root.run("dpkg-query", "-W", "-f", "${Status}", package).stdout
@@ -185,7 +185,7 @@ class InstallUseAndPurge(unittest.TestCase):
                   "x = [0, 1, 0, 0]\n"
                   "print(lib.viscosity([250.0, 300.0], x) == [lib.viscosity(250.0, x),\n"
                   "                                           lib.viscosity(300.0, x)])\n")
-        loop = "/usr/" + install_support.PYTHON_PACKAGE_DIR + "/" + LINUX_LOOP
+        loop = os.path.join(os.path.dirname(LIBRARY), LINUX_LOOP)
         self.assertEqual(root.run("python3", "-c", script).stdout,
                          "%s\n120.19499969482422\n%s\nTrue\n" % (LIBRARY, loop))
         # postinst byte-compiled the modules (and prerm must remove them).

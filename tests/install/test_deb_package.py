@@ -1,4 +1,4 @@
-"""The four .debs that `cpack -G DEB` makes (the package_debs fixture), as
+"""The five .debs that `cpack -G DEB` makes (the package_debs fixture), as
 dpkg and lintian see them: names, control fields and members, Depends,
 contents with their modes, the Debian documents in each, lintian's verdict,
 and the tool unpacked with the library. A cross build's packages are for
@@ -42,7 +42,8 @@ def debian_version():
 
 
 def deb_file(package):
-    return os.path.join(DEBS, "%s_%s_%s.deb" % (package, debian_version(), ARCHITECTURE))
+    architecture = "all" if package == "python3-zebprops" else ARCHITECTURE
+    return os.path.join(DEBS, "%s_%s_%s.deb" % (package, debian_version(), architecture))
 
 
 def field(package, name):
@@ -73,7 +74,7 @@ class DebPackages(unittest.TestCase):
             run("dpkg-deb", "-x", deb_file(package), target)
             cls.unpacked[package] = target
 
-    def test_exactly_the_four_packages_are_built(self):
+    def test_exactly_the_five_packages_are_built(self):
         debs = sorted(name for name in os.listdir(DEBS) if name.endswith(".deb"))
         self.assertEqual(debs, sorted(os.path.basename(deb_file(p)) for p in PACKAGES.values()))
 
@@ -81,15 +82,17 @@ class DebPackages(unittest.TestCase):
         self.assertRegex(debian_version(), r"^%s-[0-9]+$" % re.escape(VERSION))
 
     def test_control_fields(self):
-        sections = {"libzebprops1": "libs", "libzebprops-dev": "libdevel",
-                    "zebprops": "science", "python3-zebprops": "python"}
+        sections = {"libzebprops1": "libs", "libzebprops-arrays1": "libs",
+                    "libzebprops-dev": "libdevel", "zebprops": "science",
+                    "python3-zebprops": "python"}
         for package in PACKAGES.values():
             with self.subTest(package):
                 self.assertEqual(field(package, "Package"), package)
                 self.assertEqual(field(package, "Version"), debian_version())
                 self.assertEqual(field(package, "Source"), "zebprops")
                 self.assertEqual(field(package, "Section"), sections[package])
-                self.assertEqual(field(package, "Architecture"), ARCHITECTURE)
+                self.assertEqual(field(package, "Architecture"),
+                                 "all" if package == "python3-zebprops" else ARCHITECTURE)
                 self.assertRegex(field(package, "Maintainer"), r"^[^<>]+ <[^<>@\s]+@[^<>@\s]+>$")
                 description = field(package, "Description").splitlines()
                 self.assertGreater(len(description), 1, "no long description")
@@ -115,13 +118,18 @@ class DebPackages(unittest.TestCase):
         glibc = ".".join(str(part) for part in glibc_needed(tool))
         self.assertEqual(field("zebprops", "Depends"), "%s, libc6 (>= %s)" % (exact, glibc))
 
-    def test_python_package_depends_and_recommends(self):
-        # Its array loop needs the library and libc6 alone.
-        loop = os.path.join(self.unpacked["python3-zebprops"], PREFIX,
-                            install_support.PYTHON_PACKAGE_DIR, LINUX_LOOP)
+    def test_array_loop_depends_on_the_library_and_libc6_alone(self):
+        loop = os.path.join(self.unpacked["libzebprops-arrays1"], PREFIX,
+                            install_support.directories()["libdir"], LINUX_LOOP)
         glibc = ".".join(str(part) for part in glibc_needed(loop, [install_support.soname()]))
+        self.assertEqual(field("libzebprops-arrays1", "Depends"),
+                         "libzebprops1 (>= %s), libc6 (>= %s)" % (VERSION, glibc))
+
+    def test_python_package_depends_and_recommends(self):
+        # Pure Python: the library and the array loop come from their packages.
         self.assertEqual(field("python3-zebprops", "Depends"),
-                         "libzebprops1 (>= %s), python3, libc6 (>= %s)" % (VERSION, glibc))
+                         "libzebprops1 (>= %s), libzebprops-arrays1 (>= %s), python3"
+                         % (VERSION, VERSION))
         self.assertEqual(field("python3-zebprops", "Recommends"),
                          "python3-numpy, python3-matplotlib")
 
@@ -140,6 +148,7 @@ class DebPackages(unittest.TestCase):
     def test_control_members(self):
         expected = {
             "libzebprops1": {"control", "md5sums", "shlibs", "triggers"},
+            "libzebprops-arrays1": {"control", "md5sums", "shlibs", "triggers"},
             "libzebprops-dev": {"control", "md5sums"},
             "zebprops": {"control", "md5sums"},
             "python3-zebprops": {"control", "md5sums", "postinst", "prerm"},
@@ -153,6 +162,12 @@ class DebPackages(unittest.TestCase):
         shlibs = run("dpkg-deb", "-I", deb, "shlibs").strip()
         major = VERSION.split(".")[0]
         self.assertEqual(shlibs, "libzebprops %s libzebprops1 (>= %s)" % (major, VERSION))
+        triggers = [line.strip() for line in run("dpkg-deb", "-I", deb, "triggers").splitlines()
+                    if line.strip() and not line.lstrip().startswith("#")]
+        self.assertEqual(triggers, ["activate-noawait ldconfig"])
+        deb = deb_file("libzebprops-arrays1")
+        self.assertEqual(run("dpkg-deb", "-I", deb, "shlibs").strip(),
+                         "libzebprops_arrays %s libzebprops-arrays1 (>= %s)" % (major, VERSION))
         triggers = [line.strip() for line in run("dpkg-deb", "-I", deb, "triggers").splitlines()
                     if line.strip() and not line.lstrip().startswith("#")]
         self.assertEqual(triggers, ["activate-noawait ldconfig"])

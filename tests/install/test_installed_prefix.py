@@ -69,8 +69,7 @@ class InstalledLayout(unittest.TestCase):
                   "import zebprops; lib = zebprops.load(); print(lib.path); print(lib._loop.path)",
                   env=env)
         self.assertEqual(out, os.path.join(LIBDIR, install_support.soname()) + "\n" +
-                         os.path.join(PREFIX, install_support.PYTHON_PACKAGE_DIR,
-                                      LINUX_LOOP) + "\n")
+                         os.path.join(LIBDIR, LINUX_LOOP) + "\n")
 
     def test_manual_page_renders_without_warnings(self):
         page = os.path.join(PREFIX, DIRS["mandir"], "man1/zebprops.1.gz")

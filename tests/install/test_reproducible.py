@@ -138,8 +138,8 @@ class DebianPackages(unittest.TestCase, MemberChecks):
                 "-B", folder)
         cls.made = twice(debs)
 
-    def test_four_packages_the_same_bytes_twice(self):
-        self.assertEqual(len([n for n in self.made if n.endswith(".deb")]), 4, sorted(self.made))
+    def test_five_packages_the_same_bytes_twice(self):
+        self.assertEqual(len([n for n in self.made if n.endswith(".deb")]), 5, sorted(self.made))
         self.assert_same_bytes(self.made)
 
     def test_every_layer_states_the_epoch(self):

@@ -67,7 +67,7 @@ class ArtifactVersions(unittest.TestCase):
 
     def test_debian_packages(self):
         debs = sorted(glob.glob(os.path.join(ENV["ZEBPROPS_DEBS"], "*.deb")))
-        self.assertEqual(len(debs), 4, debs)
+        self.assertEqual(len(debs), 5, debs)
         for deb in debs:
             name = os.path.basename(deb)
             with self.subTest(deb=name):

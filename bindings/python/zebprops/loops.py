@@ -23,14 +23,17 @@ c_int64, c_void_p = ctypes.c_int64, ctypes.c_void_p
 
 def loop_candidates(library_path):
     """Where the loop is looked for, in order: where the library's own rule
-    looks for it beside the package (a wheel's or python3-zebprops' copy, a
-    build tree's lib/), then the folder of the library that was loaded."""
+    looks for the library (a wheel's copy beside the package, the library
+    directory libzebprops-arrays1 installs into, a build tree's lib/), the
+    folder of the library that was loaded, then the system loader's search
+    by the loop's file name."""
     from .loader import default_candidates
     if LOOP_FILE is None:
         return []
     places = [os.path.join(os.path.dirname(c), LOOP_FILE) for c in default_candidates()]
     if library_path and os.path.dirname(library_path):
         places.append(os.path.join(os.path.dirname(os.path.abspath(library_path)), LOOP_FILE))
+    places.append(LOOP_FILE)
     return places
 
 
@@ -69,7 +72,8 @@ def open_loop(library_path):
             if key in seen:
                 continue
             seen.add(key)
-            if not os.path.isfile(path):
+            by_name = path == LOOP_FILE
+            if not by_name and not os.path.isfile(path):
                 looked.append(f"{path} (not there)")
                 continue
             try:
@@ -77,5 +81,6 @@ def open_loop(library_path):
             except (OSError, AttributeError) as error:
                 looked.append(f"{path} ({error})")
     return None, (f"zebprops: array calls need the array loop {LOOP_FILE}, which cannot be "
-                  "loaded; it ships beside the package or the library. Looked in: " +
+                  "loaded; it ships beside the package (a wheel) or the library (a build tree, "
+                  "Debian's libzebprops-arrays1). Looked in: " +
                   "; ".join(looked))
