@@ -4,7 +4,7 @@
 # same GTest::gtest_main target as find_package(GTest).
 if(NOT EXISTS ${ZEBPROPS_GOOGLETEST_SOURCE}/CMakeLists.txt)
     message(FATAL_ERROR
-        "A cross build's tests need the GoogleTest sources (apt-get install googletest) "
+        "A cross build's tests need the GoogleTest sources (scripts/install-dependencies.sh installs them) "
         "at ZEBPROPS_GOOGLETEST_SOURCE=${ZEBPROPS_GOOGLETEST_SOURCE}.")
 endif()
 

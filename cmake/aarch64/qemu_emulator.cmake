@@ -11,7 +11,8 @@ if(NOT ZEBPROPS_QEMU_AARCH64)
     if(ZEBPROPS_BUILD_TESTS)
         message(FATAL_ERROR
             "The aarch64 tests run under qemu-user, which is not installed "
-            "(apt-get install qemu-user), or configure with -DZEBPROPS_BUILD_TESTS=OFF.")
+            "(scripts/install-dependencies.sh linux-aarch64 installs it), or configure with "
+            "-DZEBPROPS_BUILD_TESTS=OFF.")
     endif()
     return()
 endif()

@@ -10,7 +10,8 @@ if(NOT ZEBPROPS_WINE)
     if(ZEBPROPS_BUILD_TESTS)
         message(FATAL_ERROR
             "The Windows tests run under wine, which is not installed "
-            "(apt-get install wine wine64), or configure with -DZEBPROPS_BUILD_TESTS=OFF.")
+            "(scripts/install-dependencies.sh windows installs it), or configure with "
+            "-DZEBPROPS_BUILD_TESTS=OFF.")
     endif()
     return()
 endif()
