@@ -1,6 +1,12 @@
 # How every test that runs a program of its own (a Python test, a host in
 # another language, a compiler, a CMake script) is registered.
 
+# The library the tests are handed: the shipped one, or the WebAssembly
+# module in that build.
+if(NOT ZEBPROPS_TEST_LIBRARY_TARGET)
+    set(ZEBPROPS_TEST_LIBRARY_TARGET zebprops)
+endif()
+
 # zebprops_host_test(<name>
 #     UNITTEST <unittest names>...       ZEBPROPS_PYTHON -m unittest -v <names>
 #   | SCRIPT <file> [<argument>...]      ZEBPROPS_PYTHON <folder>/<file> <arguments>
@@ -30,12 +36,6 @@
 # own, run/<name> in the calling build folder, so that whatever a host
 # leaves in its working directory (a crash report, a cache) stays out of
 # the source tree.
-# The library the tests are handed: the shipped one, or the WebAssembly
-# module in that build.
-if(NOT ZEBPROPS_TEST_LIBRARY_TARGET)
-    set(ZEBPROPS_TEST_LIBRARY_TARGET zebprops)
-endif()
-
 function(zebprops_host_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "PYTHON_PACKAGE;SERIAL;SANITIZER_PRELOAD"
         "PYTHON;DIRECTORY;WORK;SETS_UP;CLEANS_UP;LOCK;TIMEOUT;PASS_REGULAR_EXPRESSION"

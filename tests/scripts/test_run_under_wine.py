@@ -17,9 +17,9 @@ RUNNER = os.path.join(os.environ["ZEBPROPS_SOURCE_DIR"], "cmake", "windows", "ru
 FAKE_WINE = r"""#!/bin/sh
 echo "$*" >> "$CALLS"
 n=$(wc -l < "$CALLS")
-spec=$(printf '%s\n' "$BEHAVIOUR" | sed -n "${n}p")
-[ -n "$spec" ] || spec=$(printf '%s\n' "$BEHAVIOUR" | tail -n 1)
-status=${spec%%|*}; rest=${spec#*|}
+this=$(printf '%s\n' "$BEHAVIOUR" | sed -n "${n}p")
+[ -n "$this" ] || this=$(printf '%s\n' "$BEHAVIOUR" | tail -n 1)
+status=${this%%|*}; rest=${this#*|}
 out=${rest%%|*}; err=${rest#*|}
 [ -n "$out" ] && printf '%s\n' "$out"
 [ -n "$err" ] && printf '%s\n' "$err" >&2
