@@ -7,20 +7,15 @@ loop of benchmarks/states_reference.c calling the same loaded library
 LIBRARY defaults to the library of build/default; the array loop is
 taken from beside it. Needs Debian's mono-mcs and mono-runtime."""
 
-import argparse
 import os
 import subprocess
 import tempfile
 
-from states_reference import HERE, SOURCE, build_reference, default_library
+from states_reference import HERE, SOURCE, argument_parser, build_reference
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("library", nargs="?", default=default_library())
-    parser.add_argument("--states", type=int, default=1_000_000)
-    parser.add_argument("--repeats", type=int, default=7)
-    args = parser.parse_args()
+    args = argument_parser(__doc__, repeats=7).parse_args()
     with tempfile.TemporaryDirectory() as folder:
         build_reference(folder)
         program = os.path.join(folder, "DotnetArraySpeed.exe")

@@ -13,7 +13,6 @@ $CC (default cc) -O2 and called once through ctypes for all states, so what
 it costs is the routine's, per state; it gets the routine's address from
 the package's own handle on the library."""
 
-import argparse
 import ctypes
 import os
 import subprocess
@@ -27,7 +26,7 @@ SOURCE = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(SOURCE, "bindings", "python"))
 
 import numpy  # noqa: E402
-from states_reference import default_library  # noqa: E402
+from states_reference import argument_parser  # noqa: E402
 
 import zebprops  # noqa: E402  (from this checkout, after the path is set)
 
@@ -48,12 +47,19 @@ def reference_loop(folder):
     return loop
 
 
+def on_threads(work, shares, out):
+    """work(share) for each share on a thread of its own, all at once;
+    `out`, which they fill, once all are done."""
+    threads = [threading.Thread(target=work, args=(share,)) for share in shares]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    return out
+
+
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("library", nargs="?",
-                        default=default_library())
-    parser.add_argument("--states", type=int, default=1_000_000)
-    parser.add_argument("--repeats", type=int, default=9)
+    parser = argument_parser(__doc__, repeats=9)
     parser.add_argument("--block", type=int, default=BLOCK,
                         help="states a call on the threads (default %(default)s)")
     args = parser.parse_args(argv)
@@ -85,12 +91,7 @@ def main(argv=None):
                 for a in starts:
                     b = a + args.block
                     out[a:b] = lib.viscosity(t[a:b], per_state[a:b])
-            threads = [threading.Thread(target=work, args=(share,)) for share in shares]
-            for thread in threads:
-                thread.start()
-            for thread in threads:
-                thread.join()
-            return out
+            return on_threads(work, shares, out)
 
         def c_threaded(count):
             # The machine's own ceiling: the C loop on as many threads.
@@ -101,12 +102,7 @@ def main(argv=None):
                 a = share[0]
                 c_loop(routine, len(share), t[a:].ctypes.data, per_state[a:].ctypes.data, 4, 4,
                        out[a:].ctypes.data)
-            threads = [threading.Thread(target=work, args=(share,)) for share in shares]
-            for thread in threads:
-                thread.start()
-            for thread in threads:
-                thread.join()
-            return out
+            return on_threads(work, shares, out)
 
         ways = {
             "C loop, one composition": lambda: c_run(one, 0),

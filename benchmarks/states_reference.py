@@ -1,14 +1,20 @@
-"""Builds benchmarks/states_reference.c, the C loop the .NET, Scilab and
-tool benchmarks measure against, into FOLDER/libzebprops_states_reference.so
-with $CC (default cc) -O2, and returns its path."""
+"""What the .NET, Scilab, tool and Python benchmarks share: the C loop
+they measure against (benchmarks/states_reference.c, built into
+FOLDER/libzebprops_states_reference.so with $CC, default cc, -O2), the
+library they default to, and the arguments they all take."""
 
-import ast
+import argparse
 import os
 import subprocess
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
 REFERENCE_FILE = "libzebprops_states_reference.so"
+
+# The checkout's package knows the library's file name from its build tree.
+sys.path.insert(0, os.path.join(SOURCE, "bindings", "python"))
+from zebprops import _build  # noqa: E402
 
 
 def build_reference(folder):
@@ -21,14 +27,19 @@ def build_reference(folder):
 
 
 def library_file():
-    """The library's file name, as the default build's generated module
-    (bindings/python/_version.py) states it."""
-    path = os.path.join(SOURCE, "build", "default", "bindings", "python", "_version.py")
-    with open(path, encoding="utf-8") as f:
-        module = {node.targets[0].id: ast.literal_eval(node.value)
-                  for node in ast.parse(f.read()).body if isinstance(node, ast.Assign)}
-    return module["LIBRARY_FILES"]["linux"]
+    """The library's file name, as the build names it."""
+    return _build.LIBRARY_FILE
 
 
 def default_library():
     return os.path.join(SOURCE, "build", "default", "lib", library_file())
+
+
+def argument_parser(doc, repeats):
+    """The arguments every benchmark here takes (the library, how many
+    states, how many repetitions), for a benchmark to add its own to."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("library", nargs="?", default=default_library())
+    parser.add_argument("--states", type=int, default=1_000_000)
+    parser.add_argument("--repeats", type=int, default=repeats)
+    return parser

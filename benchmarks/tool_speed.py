@@ -12,7 +12,6 @@ to the C loop.
 LIBRARY defaults to the library of build/default and the tool to
 build/default/bin/zebprops of this checkout."""
 
-import argparse
 import ctypes
 import os
 import random
@@ -20,7 +19,7 @@ import subprocess
 import tempfile
 import time
 
-from states_reference import SOURCE, build_reference, default_library
+from states_reference import SOURCE, argument_parser, build_reference
 
 c_int32, c_double = ctypes.c_int32, ctypes.c_double
 X = [0.1, 0.2, 0.3, 0.4]
@@ -54,12 +53,9 @@ def run_tool(command):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("library", nargs="?", default=default_library())
+    parser = argument_parser(__doc__, repeats=5)
     parser.add_argument("--tool", default=os.path.join(SOURCE, "build", "default", "bin",
                                                        "zebprops"))
-    parser.add_argument("--states", type=int, default=1_000_000)
-    parser.add_argument("--repeats", type=int, default=5)
     args = parser.parse_args()
     n = args.states
     ctypes.CDLL(os.path.abspath(args.library))  # the library the C loop calls
