@@ -147,7 +147,9 @@ def fail(message):
 
 
 def write_whole(path, write):
-    """Calls write(file) on PATH.partial, then renames it to PATH."""
+    """Calls write(file) on PATH.partial, in PATH's folder (made if need be),
+    then renames it to PATH."""
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     partial = path + ".partial"
     try:
         with open(partial, "wb") as f:

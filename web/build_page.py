@@ -61,7 +61,6 @@ def main():
     members = members_of_tree(f"zebprops-web-{args.version}", args.folder)
     for member in members:
         member.executable = False
-    os.makedirs(os.path.dirname(args.zip), exist_ok=True)
     write_zip(args.zip, members)
 
 

@@ -46,7 +46,6 @@ def main():
                for name in sorted(os.listdir(args.folder))]
     for member in members:
         member.executable = False
-    os.makedirs(os.path.dirname(args.tgz), exist_ok=True)
     write_tar_gz(args.tgz, members)
 
 

@@ -223,7 +223,6 @@ def main(argv=None):
     rdb = compile_interface(args.unoidl_write, args.types, args.work)
 
     out = os.path.abspath(args.out)
-    os.makedirs(os.path.dirname(out), exist_ok=True)
     write_zip(out, members(args.version, args.version_module, rdb, libraries))
     for folder in sorted(folders):
         print(f"packed {platforms.name_of(FOLDERS[folder])}: {dict(libraries)[folder]}")

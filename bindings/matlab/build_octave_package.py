@@ -69,7 +69,6 @@ def main(argv=None):
         parser.error(f"--version {args.version!r} is not a version Octave's pkg accepts")
 
     epoch = source_date_epoch()
-    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     write_tar_gz(args.out, members(args.version, epoch), epoch)
     print(f"wrote {args.out}")
     return 0

@@ -81,7 +81,6 @@ def main(argv=None):
     # pip's own wheel stays in the work folder; only the rewritten one goes out.
     pip_out = os.path.join(os.path.abspath(args.work), "pip")
     shutil.rmtree(pip_out, ignore_errors=True)
-    os.makedirs(args.out, exist_ok=True)
     env = dict(os.environ, PIP_NO_INDEX="1", PIP_DISABLE_PIP_VERSION_CHECK="1",
                PYTHONDONTWRITEBYTECODE="1")
     done = subprocess.run([sys.executable, "-m", "pip", "wheel", "--no-index",
