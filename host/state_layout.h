@@ -1,5 +1,5 @@
 // The one state layout the host programs here use, written once: a state
-// vector work = [T, second, x1 .. x4], so the temperature is at position 1,
+// vector work = [T, second, x1 .. xn], n up to ZEBPROPS_MAX_COMPONENTS, so the temperature is at position 1,
 // a second state value that no routine reads at 2, and the composition
 // from 3. A vector may hold several such states one after another; the one
 // at zero-based offset b has its positions at b + 1, b + 2 and b + 3.
@@ -13,7 +13,7 @@
 
 namespace zebprops_host {
 
-inline constexpr std::size_t max_components = 4;
+inline constexpr std::size_t max_components = ZEBPROPS_MAX_COMPONENTS;
 inline constexpr std::size_t state_size = 2 + max_components;
 
 using composition = std::array<double, max_components>;

@@ -66,6 +66,10 @@
 #define ZEBPROPS_CALL
 #endif
 
+/* The mixture's number of components: the largest ncomp any routine
+ * honours, and the length of a full composition. */
+#define ZEBPROPS_MAX_COMPONENTS 4
+
 #ifdef __cplusplus
 extern "C" {
 #endif

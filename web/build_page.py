@@ -1,13 +1,15 @@
 """Stages the calculator page (index.html, its script and style, the
-package's index.js as a classic script, the module's bytes inside a
-script) and zips it reproducibly (packaging/reproducible_archive.py).
+mixture's facts the build wrote for it, the package's index.js as a
+classic script, the module's bytes inside a script) and zips it
+reproducibly (packaging/reproducible_archive.py).
 
 A page opened from disk may neither fetch the module nor import an ES
 module, so both come as classic scripts: zebprops.js is index.js with its
 one `import.meta.url` and its one `export` line turned into a global
 `zebprops`, and zebprops-module.js holds the module in base64.
 
-    build_page.py --version V --module zebprops.wasm --package index.js --folder DIR --zip OUT
+    build_page.py --version V --module zebprops.wasm --package index.js --facts mixture.js \
+        --folder DIR --zip OUT
 """
 
 import argparse
@@ -40,7 +42,7 @@ def classic_script(module_text):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--version", "--module", "--package", "--folder", "--zip"):
+    for option in ("--version", "--module", "--package", "--facts", "--folder", "--zip"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
 
@@ -48,6 +50,7 @@ def main():
     os.makedirs(args.folder)
     for name in PAGE_FILES:
         shutil.copyfile(os.path.join(HERE, name), os.path.join(args.folder, name))
+    shutil.copyfile(args.facts, os.path.join(args.folder, "mixture.js"))
     with open(args.package, encoding="utf-8") as f:
         script = classic_script(f.read())
     with open(os.path.join(args.folder, "zebprops.js"), "w", encoding="utf-8") as f:

@@ -2,15 +2,24 @@
 // as a table, an SVG plot and the CSV of `zebprops sweep --format csv`.
 // Its state lives in the address's fragment, so a link reproduces it. A
 // field that does not read is marked beside itself and changes nothing else.
+// MAX_COMPONENTS and PROPERTIES, the property table, come from mixture.js,
+// which the build writes.
 "use strict";
 
-const PROPERTIES = [
-    { name: "average_molecular_weight", label: "average molecular weight", unit: "kg/kmol" },
-    { name: "density", label: "density", unit: "kg/m³" },
-    { name: "enthalpy", label: "enthalpy", unit: "kJ/mol" },
-    { name: "viscosity", label: "viscosity", unit: "Pa·s" },
-];
-const MOLECULAR_WEIGHT = { label: "molecular weight", unit: "kg/kmol" };
+// The properties with one value per state: the sweep's columns, in order.
+const STATE_PROPERTIES = PROPERTIES.filter((p) => p.routine !== "QV72NL_ZEBMOLWTS");
+// How the page asks the module for each routine's value: T is one
+// temperature or a Float64Array of them; a routine that reads no
+// temperature gives one value for all.
+const CALLS = {
+    QV72NL_ZEBAVMOLW: (zebprops, T, x) => zebprops.averageMolecularWeight(x),
+    QV72NL_ZEBDMASS: (zebprops, T, x) => zebprops.density(x),
+    QV72NL_ZEBENTH: (zebprops, T, x) => zebprops.enthalpy(T, x),
+    QV72NL_ZEBVISC: (zebprops, T, x) => zebprops.viscosity(T, x),
+};
+// A sweep's most points. Each one is a row of the table and a point of the
+// plot, and a page with far more of them is slow to redraw on every key
+// typed; the tool's sweep takes longer ranges (docs/tool.md).
 const MAX_SWEEP_POINTS = 10000;
 const PLOT_COLOURS = ["#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e", "#8c564b"];
 
@@ -46,8 +55,8 @@ function parseNumber(text, what) {
 
 function parseComposition(text) {
     const fields = text.split(",");
-    if (text.trim() === "" || fields.length > 4) {
-        throw new Error(`give 1 to 4 entries, comma-separated (not ${text.trim() === "" ? 0 : fields.length})`);
+    if (text.trim() === "" || fields.length > MAX_COMPONENTS) {
+        throw new Error(`give 1 to ${MAX_COMPONENTS} entries, comma-separated (not ${text.trim() === "" ? 0 : fields.length})`);
     }
     return fields.map((field, k) => {
         try {
@@ -69,7 +78,7 @@ function parseCompositions(text) {
 }
 
 // FROM:TO:STEP as the tool reads it: point i is FROM + i·STEP, computed
-// afresh, while it lies between FROM and TO.
+// afresh, while it lies between FROM and TO; at most MAX_SWEEP_POINTS.
 function parseRange(text) {
     const fields = text.split(":");
     if (fields.length !== 3) throw new Error("give FROM:TO:STEP");
@@ -132,52 +141,45 @@ function showState(zebprops) {
     const composition = readField("composition", parseComposition);
     if (!temperature || !composition) return false;
     const T = temperature.value, x = composition.value;
-    const rows = [
-        ["average_molecular_weight", PROPERTIES[0], zebprops.averageMolecularWeight(x)],
-        ...Array.from(zebprops.molecularWeights(x.length),
-            (w, k) => [`molecular_weight_${k + 1}`, { ...MOLECULAR_WEIGHT, label: `molecular weight ${k + 1}` }, w]),
-        ["density", PROPERTIES[1], zebprops.density(x)],
-        ["enthalpy", PROPERTIES[2], zebprops.enthalpy(T, x)],
-        ["viscosity", PROPERTIES[3], zebprops.viscosity(T, x)],
-    ];
+    // [name, label, unit, value]; the molecular weights one row a component.
+    const rows = PROPERTIES.flatMap((p) => (p.routine === "QV72NL_ZEBMOLWTS"
+        ? Array.from(zebprops.molecularWeights(x.length),
+            (w, k) => [`${p.key}_${k + 1}`, `${p.label} ${k + 1}`, p.unit, w])
+        : [[p.key, p.label, p.unit, CALLS[p.routine](zebprops, T, x)]]));
     const body = document.querySelector("#results tbody");
-    body.replaceChildren(...rows.map(([name, property, value]) => {
+    body.replaceChildren(...rows.map(([name, label, unit, value]) => {
         const row = element("tr", { "data-name": name });
-        row.append(element("td", {}, property.label), element("td", { class: "number" }, formatNumber(value)),
-            element("td", {}, property.unit));
+        row.append(element("td", {}, label), element("td", { class: "number" }, formatNumber(value)),
+            element("td", {}, unit));
         return row;
     }));
     return true;
 }
 
 // The rows of `zebprops sweep --format csv`: [composition,] temperature and
-// the four properties, the composition column only for several compositions.
+// the state properties, the composition column only for several
+// compositions.
 function sweepRows(zebprops, temperatures, compositions) {
     const rows = [];
     compositions.forEach((x, c) => {
         const T = Float64Array.from(temperatures);
-        const values = {
-            average_molecular_weight: zebprops.averageMolecularWeight(x),
-            density: zebprops.density(x),
-            enthalpy: zebprops.enthalpy(T, x),
-            viscosity: zebprops.viscosity(T, x),
-        };
-        T.forEach((t, i) => rows.push({
-            composition: c, entries: x, temperature: t,
-            average_molecular_weight: values.average_molecular_weight,
-            density: values.density,
-            enthalpy: values.enthalpy[i],
-            viscosity: values.viscosity[i],
-        }));
+        const values = STATE_PROPERTIES.map((p) => CALLS[p.routine](zebprops, T, x));
+        T.forEach((t, i) => {
+            const row = { composition: c, entries: x, temperature: t };
+            STATE_PROPERTIES.forEach((p, k) => {
+                row[p.key] = typeof values[k] === "number" ? values[k] : values[k][i];
+            });
+            rows.push(row);
+        });
     });
     return rows;
 }
 
 function sweepCsv(rows, several) {
-    const header = [...(several ? ["composition"] : []), "temperature", ...PROPERTIES.map((p) => p.name)];
+    const header = [...(several ? ["composition"] : []), "temperature", ...STATE_PROPERTIES.map((p) => p.key)];
     const lines = [header.join(",")];
     for (const row of rows) {
-        const cells = [formatNumber(row.temperature), ...PROPERTIES.map((p) => formatNumber(row[p.name]))];
+        const cells = [formatNumber(row.temperature), ...STATE_PROPERTIES.map((p) => formatNumber(row[p.key]))];
         if (several) cells.unshift(`"${row.entries.map(formatNumber).join(",")}"`);
         lines.push(cells.join(","));
     }
@@ -186,8 +188,8 @@ function sweepCsv(rows, several) {
 
 function sweepTable(rows, several) {
     const table = document.getElementById("sweep-table");
-    const names = [...(several ? ["composition"] : []), "temperature", ...PROPERTIES.map((p) => p.name)];
-    const units = [...(several ? ["-"] : []), "K", ...PROPERTIES.map((p) => p.unit)];
+    const names = [...(several ? ["composition"] : []), "temperature", ...STATE_PROPERTIES.map((p) => p.key)];
+    const units = [...(several ? ["-"] : []), "K", ...STATE_PROPERTIES.map((p) => p.unit)];
     const head = element("tr");
     names.forEach((name, k) => head.append(element("th", {}, `${name} (${units[k]})`)));
     table.tHead.replaceChildren(head);
@@ -195,13 +197,13 @@ function sweepTable(rows, several) {
         const line = element("tr");
         if (several) line.append(element("td", {}, row.entries.map(formatNumber).join(",")));
         line.append(element("td", { class: "number" }, formatNumber(row.temperature)));
-        for (const p of PROPERTIES) line.append(element("td", { class: "number" }, formatNumber(row[p.name])));
+        for (const p of STATE_PROPERTIES) line.append(element("td", { class: "number" }, formatNumber(row[p.key])));
         return line;
     }));
 }
 
 function sweepPlot(rows, compositions, propertyName) {
-    const property = PROPERTIES.find((p) => p.name === propertyName);
+    const property = STATE_PROPERTIES.find((p) => p.key === propertyName);
     const width = 640, height = 360, left = 90, right = 20, top = 20, bottom = 60;
     const finite = rows.filter((r) => Number.isFinite(r.temperature) && Number.isFinite(r[propertyName]));
     const svg = svgElement("svg", { width, height, viewBox: `0 0 ${width} ${height}`, role: "img" });
@@ -288,7 +290,19 @@ function moduleBytes() {
     return bytes;
 }
 
+// The sweep's choice of property, from the table, and its limit, said
+// beside it.
+function fillSweepFields() {
+    const select = document.getElementById("sweep-property");
+    select.replaceChildren(...STATE_PROPERTIES.map((p) => element("option", { value: p.key }, p.label)));
+    select.value = "viscosity";
+    document.getElementById("sweep-limit").textContent =
+        `A sweep has at most ${MAX_SWEEP_POINTS} points: each is a row of the table and a point of the plot, ` +
+        "which a browser is slow to redraw for many more. The zebprops tool's sweep takes longer ranges.";
+}
+
 async function start() {
+    fillSweepFields();
     let zebprops;
     try {
         zebprops = await globalThis.zebprops.load(moduleBytes());

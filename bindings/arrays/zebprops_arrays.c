@@ -5,17 +5,25 @@
 
 #include <stddef.h>
 
-enum { max_entries = 4, work_size = 2 + max_entries };
+enum { work_size = 2 + ZEBPROPS_MAX_COMPONENTS };
 
 /* Positions in work: temperature 1, unread second value 2, composition 3. */
 static const int64_t positions[3] = {1, 2, 3};
 static const int64_t first_result = 1;
 
+/* What slot 5 points at for a routine that reads slot5_count integers
+ * there: one, the composition's position (QV72NL_ZEBAVMOLW), or all three
+ * positions (the others); NULL for any other count. */
+static const int64_t *slot5_of(int64_t slot5_count)
+{
+    return slot5_count == 1 ? positions + 2 : slot5_count == 3 ? positions : NULL;
+}
+
 struct states {
     zebprops_mixture_fn routine;
-    const int64_t *slot5; /* positions, or positions + 2 for ZEBAVMOLW */
+    const int64_t *slot5;
     int64_t ncomp;
-    int64_t copied; /* entries copied into work: ncomp within 0..4 */
+    int64_t copied; /* entries copied into work: ncomp within 0..ZEBPROPS_MAX_COMPONENTS */
     int64_t x_entry_stride;
 };
 
@@ -23,7 +31,7 @@ struct states {
 static void run_line(const struct states *s, int64_t n, const double *t, int64_t t_stride,
                      const double *x, int64_t x_stride, double *out, int64_t out_stride)
 {
-    double work[work_size] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    double work[work_size] = {0.0};
     double result;
     for (int64_t i = 0; i < n; ++i) {
         work[0] = t ? t[i * t_stride] : 0.0;
@@ -35,19 +43,14 @@ static void run_line(const struct states *s, int64_t n, const double *t, int64_t
     }
 }
 
-static int valid_slot5(int64_t slot5_count)
-{
-    return slot5_count == 1 || slot5_count == 3;
-}
-
 static struct states describe(zebprops_mixture_fn routine, int64_t slot5_count, int64_t ncomp,
                               int64_t x_entry_stride)
 {
     struct states s;
     s.routine = routine;
-    s.slot5 = slot5_count == 1 ? positions + 2 : positions;
+    s.slot5 = slot5_of(slot5_count);
     s.ncomp = ncomp;
-    s.copied = ncomp <= 0 ? 0 : (ncomp > max_entries ? max_entries : ncomp);
+    s.copied = ncomp <= 0 ? 0 : (ncomp > ZEBPROPS_MAX_COMPONENTS ? ZEBPROPS_MAX_COMPONENTS : ncomp);
     s.x_entry_stride = x_entry_stride;
     return s;
 }
@@ -60,7 +63,7 @@ int64_t zebprops_arrays_apply(zebprops_mixture_fn routine, int64_t slot5_count, 
 {
     if (!routine)
         return ZEBPROPS_ARRAYS_BAD_ROUTINE;
-    if (!valid_slot5(slot5_count))
+    if (!slot5_of(slot5_count))
         return ZEBPROPS_ARRAYS_BAD_POSITIONS;
     if (ndim < 0 || ndim > ZEBPROPS_ARRAYS_MAX_DIMENSIONS)
         return ZEBPROPS_ARRAYS_BAD_SHAPE;
@@ -98,24 +101,31 @@ int64_t zebprops_arrays_apply(zebprops_mixture_fn routine, int64_t slot5_count, 
     }
 }
 
-static zebprops_mixture_fn routine_of(int64_t code)
+/* The routine of a code, and how many integers it reads in slot 5. */
+struct coded_routine {
+    zebprops_mixture_fn routine;
+    int64_t slot5_count;
+};
+
+static struct coded_routine routine_of(int64_t code)
 {
+    struct coded_routine r = {NULL, 3};
     switch (code) {
-    case ZEBPROPS_ARRAYS_AVMOLW: return QV72NL_ZEBAVMOLW;
-    case ZEBPROPS_ARRAYS_DMASS: return QV72NL_ZEBDMASS;
-    case ZEBPROPS_ARRAYS_ENTH: return QV72NL_ZEBENTH;
-    case ZEBPROPS_ARRAYS_VISC: return QV72NL_ZEBVISC;
-    default: return NULL;
+    case ZEBPROPS_ARRAYS_AVMOLW: r.routine = QV72NL_ZEBAVMOLW; r.slot5_count = 1; break;
+    case ZEBPROPS_ARRAYS_DMASS: r.routine = QV72NL_ZEBDMASS; break;
+    case ZEBPROPS_ARRAYS_ENTH: r.routine = QV72NL_ZEBENTH; break;
+    case ZEBPROPS_ARRAYS_VISC: r.routine = QV72NL_ZEBVISC; break;
+    default: break;
     }
+    return r;
 }
 
 int64_t zebprops_arrays_apply_code(int64_t code, int64_t n, const double *t, int64_t t_stride,
                                    const double *x, int64_t x_stride, int64_t x_entry_stride,
                                    int64_t ncomp, double *out, int64_t out_stride)
 {
-    const zebprops_mixture_fn routine = routine_of(code);
-    const int64_t slot5_count = code == ZEBPROPS_ARRAYS_AVMOLW ? 1 : 3;
-    return zebprops_arrays_apply(routine, slot5_count, 1, &n, t, &t_stride, x, &x_stride,
+    const struct coded_routine r = routine_of(code);
+    return zebprops_arrays_apply(r.routine, r.slot5_count, 1, &n, t, &t_stride, x, &x_stride,
                                  x_entry_stride, ncomp, out, &out_stride);
 }
 

@@ -70,6 +70,9 @@ Private Declare Function LoadLibraryW Lib "kernel32" ( _
     ByVal lpLibFileName As Long) As Long
 #End If
 
+' ZEBPROPS_MAX_COMPONENTS of include/zebprops.h: VBA has no build step to
+' hand it the header's value, so the module keeps this copy, which the
+' default suite's mixture_facts test checks.
 Private Const MAX_COMPONENTS As Long = 4
 Private Const AVMOLW As Long = 1
 Private Const DMASS As Long = 2

@@ -5,7 +5,9 @@ LICENSE). Written here rather than by npm so that the bytes are the same
 with any npm, or none: sorted members, the source date epoch's time
 stamps, no owners (packaging/reproducible_archive.py).
 
-    build_package.py --version V --module zebprops.wasm --folder DIR --tgz OUT
+    build_package.py --version V --module zebprops.wasm --index index.js --folder DIR --tgz OUT
+
+--index is the index.js the build wrote from index.js.in.
 """
 
 import argparse
@@ -19,21 +21,20 @@ sys.path.insert(0, os.path.join(SOURCE, "packaging"))
 
 from reproducible_archive import Member, write_tar_gz  # noqa: E402
 
-COPIED = {"index.js": os.path.join(HERE, "index.js"),
-          "index.d.ts": os.path.join(HERE, "index.d.ts"),
+COPIED = {"index.d.ts": os.path.join(HERE, "index.d.ts"),
           "README.md": os.path.join(HERE, "README.md"),
           "LICENSE": os.path.join(SOURCE, "LICENSE")}
 
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--version", "--module", "--folder", "--tgz"):
+    for option in ("--version", "--module", "--index", "--folder", "--tgz"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
 
     with open(os.path.join(HERE, "package.json.in"), encoding="utf-8") as f:
         manifest = f.read().replace("@VERSION@", args.version)
-    files = dict(COPIED, **{"zebprops.wasm": args.module})
+    files = dict(COPIED, **{"index.js": args.index, "zebprops.wasm": args.module})
 
     shutil.rmtree(args.folder, ignore_errors=True)
     os.makedirs(args.folder)

@@ -17,8 +17,27 @@ The shapes the functions take:
   back in its shape.
 """
 
+import glob
+import importlib.util
+import os
 
-MAX_COMPONENTS = 4
+
+def _package_build():
+    """The build's facts of the zebprops package this file ships with, read
+    by that package's own reader (its _build.py): in the extension, the
+    package's private copy beside this file; in a source tree,
+    bindings/python/zebprops."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    readers = sorted(glob.glob(os.path.join(here, "*", "_build.py"))) + \
+        [os.path.join(os.path.dirname(here), "python", "zebprops", "_build.py")]
+    reader = next((path for path in readers if os.path.isfile(path)), readers[-1])
+    spec = importlib.util.spec_from_file_location("_zebprops_calc_build", reader)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+MAX_COMPONENTS = _package_build().MAX_COMPONENTS
 
 
 class Refused(ValueError):

@@ -31,8 +31,6 @@
 #include "mex.h"
 #include "zebprops.h"
 
-#define MAX_COMPONENTS 4
-
 /* The state layout of every call: work = [T, second value, x1 .. xn], so
  * the temperature is at position 1 and the composition starts at 3. The
  * library takes every count and position by reference as a 64-bit integer. */
@@ -73,7 +71,7 @@ static compositions read_compositions(const mxArray *x, const char *function)
     n = mxGetNumberOfElements(x);
     c.entries = mxGetPr(x);
     if (mxGetNumberOfDimensions(x) == 2 && (rows == 1 || columns == 1) && n >= 1 &&
-        n <= MAX_COMPONENTS) {
+        n <= ZEBPROPS_MAX_COMPONENTS) {
         c.states = 1;
         c.row_stride = 0;
         c.entry_stride = 1;
@@ -81,13 +79,14 @@ static compositions read_compositions(const mxArray *x, const char *function)
         c.per_row = 0;
         return c;
     }
-    if (mxGetNumberOfDimensions(x) != 2 || columns < 1 || columns > MAX_COMPONENTS ||
+    if (mxGetNumberOfDimensions(x) != 2 || columns < 1 || columns > ZEBPROPS_MAX_COMPONENTS ||
         (rows == 1 || (columns == 1 && rows == 0))) {
         mexErrMsgIdAndTxt("zebprops:composition",
                           "zebprops.%s: the composition must be a vector of 1 to %d entries "
                           "or a matrix of 1 to %d columns, one composition per row, not a "
                           "%dx%d array",
-                          function, MAX_COMPONENTS, MAX_COMPONENTS, (int)rows, (int)columns);
+                          function, ZEBPROPS_MAX_COMPONENTS, ZEBPROPS_MAX_COMPONENTS, (int)rows,
+                          (int)columns);
     }
     c.states = rows;
     c.row_stride = 1;
@@ -119,13 +118,13 @@ static int64_t count(const mxArray *n, const char *function)
     }
     if (mxGetNumberOfElements(n) != 1) {
         mexErrMsgIdAndTxt("zebprops:count", "zebprops.%s: n must be one integer from 1 to %d",
-                          function, MAX_COMPONENTS);
+                          function, ZEBPROPS_MAX_COMPONENTS);
     }
     value = mxGetScalar(n);
     /* The range test first: it also refuses NaN, and makes the cast safe. */
-    if (!(value >= 1.0 && value <= MAX_COMPONENTS) || value != (double)(int64_t)value) {
+    if (!(value >= 1.0 && value <= ZEBPROPS_MAX_COMPONENTS) || value != (double)(int64_t)value) {
         mexErrMsgIdAndTxt("zebprops:count", "zebprops.%s: n must be an integer from 1 to %d, not %g",
-                          function, MAX_COMPONENTS, value);
+                          function, ZEBPROPS_MAX_COMPONENTS, value);
     }
     return (int64_t)value;
 }
@@ -141,7 +140,7 @@ static void require_arguments(int nrhs, int wanted, const char *function, const 
 static mxArray *of_composition(zebprops_mixture_fn routine, const int64_t *slot5,
                                const mxArray *x, const char *function)
 {
-    double work[2 + MAX_COMPONENTS] = {0.0};
+    double work[2 + ZEBPROPS_MAX_COMPONENTS] = {0.0};
     const compositions c = read_compositions(x, function);
     mxArray *out = mxCreateDoubleMatrix(c.per_row ? (mwSize)c.states : 1, 1, mxREAL);
     double *results = mxGetPr(out);
@@ -160,7 +159,7 @@ static mxArray *of_composition(zebprops_mixture_fn routine, const int64_t *slot5
 static mxArray *over_temperatures(zebprops_mixture_fn routine, const mxArray *T,
                                   const mxArray *x, const char *function)
 {
-    double work[2 + MAX_COMPONENTS] = {0.0};
+    double work[2 + ZEBPROPS_MAX_COMPONENTS] = {0.0};
     const double *t;
     double *results;
     size_t i, points, t_stride = 1;

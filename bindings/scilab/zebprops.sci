@@ -137,6 +137,14 @@ function zebprops__require_loaded(caller)
     end
 endfunction
 
+// The mixture's number of components, ZEBPROPS_MAX_COMPONENTS of
+// include/zebprops.h. This file runs as it stands in the source tree, with
+// no build step to hand it the header's value, so it keeps this one copy;
+// the default suite's mixture_facts test checks that the two agree.
+function n = zebprops__max_components()
+    n = 4;
+endfunction
+
 function zebprops__require_real(caller, what, value)
     if type(value) <> 1 then
         error(msprintf("%s: %s must be real numbers (a matrix of doubles), not %s", ..
@@ -153,17 +161,18 @@ function [x, per_row, rows, n] = zebprops__compositions(caller, x)
     zebprops__require_loaded(caller);
     zebprops__require_real(caller, "the composition", x);
     dims = size(x);
-    if ndims(x) == 2 & (dims(1) == 1 | dims(2) == 1) & size(x, "*") >= 1 & size(x, "*") <= 4 then
+    most = zebprops__max_components();
+    if ndims(x) == 2 & (dims(1) == 1 | dims(2) == 1) & size(x, "*") >= 1 & size(x, "*") <= most then
         x = matrix(x, 1, -1);
         per_row = %f;
         rows = 1;
         n = size(x, "*");
         return;
     end
-    if ndims(x) <> 2 | dims(1) < 2 | dims(2) < 1 | dims(2) > 4 then
-        error(msprintf("%s: the composition must be a vector of 1 to 4 entries or a matrix " + ..
-                       "of 1 to 4 columns, one composition per row, not %s", ..
-                       caller, strcat(string(dims), "x")));
+    if ndims(x) <> 2 | dims(1) < 2 | dims(2) < 1 | dims(2) > most then
+        error(msprintf("%s: the composition must be a vector of 1 to %d entries or a matrix " + ..
+                       "of 1 to %d columns, one composition per row, not %s", ..
+                       caller, most, most, strcat(string(dims), "x")));
     end
     per_row = %t;
     rows = dims(1);
@@ -193,12 +202,13 @@ function k = zebprops__count(caller, n)
     if (type(n) <> 1 & type(n) <> 8) | ~isreal(n) then
         error(msprintf("%s: n must be a real number, not %s", caller, typeof(n)));
     end
+    most = zebprops__max_components();
     if size(n, "*") <> 1 then
-        error(msprintf("%s: n must be one integer from 1 to 4", caller));
+        error(msprintf("%s: n must be one integer from 1 to %d", caller, most));
     end
     k = double(n);
-    if ~(k >= 1 & k <= 4 & k == floor(k)) then
-        error(msprintf("%s: n must be an integer from 1 to 4, not %s", caller, string(k)));
+    if ~(k >= 1 & k <= most & k == floor(k)) then
+        error(msprintf("%s: n must be an integer from 1 to %d, not %s", caller, most, string(k)));
     end
 endfunction
 

@@ -8,9 +8,12 @@
 #include <bit>
 #include <cstdint>
 
+#include "zebprops.h"
+
 namespace zebprops {
 
-inline constexpr std::int64_t max_components = 4;
+// The public header states the count for hosts; the kernels read it here.
+inline constexpr std::int64_t max_components = ZEBPROPS_MAX_COMPONENTS;
 
 struct component_row {
     double molwt;    // kg/kmol

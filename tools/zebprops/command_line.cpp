@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "host/state_layout.h"
 #include "temperature_range.h"
 
 namespace zebprops_tool {
@@ -280,7 +281,8 @@ bool parse_composition(const std::string& text, std::vector<double>& entries,
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
-    if (entries.size() > 4) {
+    static_assert(zebprops_host::max_components == 4, "the message below says four");
+    if (entries.size() > zebprops_host::max_components) {
         error = "composition has " + std::to_string(entries.size()) +
                 " entries; the mixture has four components";
         return false;

@@ -15,7 +15,8 @@ namespace {
 void print_json(const eval_request& request, const state_properties& p) {
     char text[max_state_json_chars];
     char* end = put_state_json(text, request.temperature, request.composition.data(),
-                               request.composition.size(), p, json_list(p.molecular_weights));
+                               request.composition.size(), p.values,
+                               json_list(p.molecular_weights));
     *end++ = '\n';
     std::fwrite(text, 1, static_cast<std::size_t>(end - text), stdout);
 }
@@ -31,14 +32,18 @@ void print_table(const eval_request& request, const state_properties& p) {
         rows.push_back({"composition_" + std::to_string(k + 1),
                         shortest(request.composition[k]), "-"});
     }
-    rows.push_back({"average_molecular_weight", shortest(p.average_molecular_weight), "kg/kmol"});
-    for (std::size_t k = 0; k < p.molecular_weights.size(); ++k) {
-        rows.push_back({"molecular_weight_" + std::to_string(k + 1),
-                        shortest(p.molecular_weights[k]), "kg/kmol"});
+    std::size_t next = 0;
+    for (const property& r : property_table) {
+        const std::string key(r.key), unit(r.unit);
+        if (one_per_state(r)) {
+            rows.push_back({key, shortest(p.values[next++]), unit});
+            continue;
+        }
+        for (std::size_t k = 0; k < p.molecular_weights.size(); ++k) {
+            rows.push_back({key + "_" + std::to_string(k + 1), shortest(p.molecular_weights[k]),
+                            unit});
+        }
     }
-    rows.push_back({"density", shortest(p.density), "kg/m³"});
-    rows.push_back({"enthalpy", shortest(p.enthalpy), "kJ/mol"});
-    rows.push_back({"viscosity", shortest(p.viscosity), "Pa·s"});
 
     std::size_t name_width = 0, value_width = 0;
     for (const row& r : rows) {

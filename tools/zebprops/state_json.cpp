@@ -16,8 +16,8 @@ char* put_text(char* out, const char (&text)[n]) {
 }
 
 // The object, with each number written by put_number(k, out, value), k the
-// number's place: 0 the temperature, 1 + j composition entry j, 5 to 8 the
-// four properties.
+// number's place in a state's line (state_line_numbers): 0 the temperature,
+// 1 + j composition entry j, then the single-result properties.
 template <class PutNumber>
 char* put_object(char* out, double temperature, const double* x, std::size_t ncomp,
                  const mixture_properties& p, const std::string& weights,
@@ -29,16 +29,20 @@ char* put_object(char* out, double temperature, const double* x, std::size_t nco
         if (k) out = put_text(out, ", ");
         out = put_number(1 + k, out, x[k]);
     }
-    out = put_text(out, "], \"average_molecular_weight\": ");
-    out = put_number(5, out, p.average_molecular_weight);
-    out = put_text(out, ", \"molecular_weights\": ");
-    out = put_text(out, weights.data(), weights.size());
-    out = put_text(out, ", \"density\": ");
-    out = put_number(6, out, p.density);
-    out = put_text(out, ", \"enthalpy\": ");
-    out = put_number(7, out, p.enthalpy);
-    out = put_text(out, ", \"viscosity\": ");
-    out = put_number(8, out, p.viscosity);
+    out = put_text(out, "]");
+    std::size_t k = 0;
+    for (const property& row : property_table) {
+        out = put_text(out, ", \"");
+        out = put_text(out, row.key.data(), row.key.size());
+        if (one_per_state(row)) {
+            out = put_text(out, "\": ");
+            out = put_number(1 + zebprops_host::max_components + k, out, p[k]);
+            ++k;
+        } else {
+            out = put_text(out, "s\": ");
+            out = put_text(out, weights.data(), weights.size());
+        }
+    }
     return put_text(out, "}");
 }
 

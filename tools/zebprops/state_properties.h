@@ -2,29 +2,33 @@
 // the state laid out in a host vector as any host would.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
 #include "host/routines.h"
 #include "host/state_layout.h"
+#include "properties.h"
 
 namespace zebprops_tool {
 
-// The four properties a state has; the molecular weights depend on the
-// composition's length only.
-struct mixture_properties {
-    double average_molecular_weight;
-    double density;
-    double enthalpy;
-    double viscosity;
-};
+// A state's value of each of single_result_properties, in its order; the
+// molecular weights depend on the composition's length only.
+using mixture_properties = std::array<double, single_result_count>;
 
-struct state_properties : mixture_properties {
+// The numbers of one state's line of eval --states: the temperature, the
+// composition's entries (up to max_components), the single-result
+// properties.
+inline constexpr std::size_t state_line_numbers =
+    1 + zebprops_host::max_components + single_result_count;
+
+struct state_properties {
+    mixture_properties values;
     std::vector<double> molecular_weights;  // one per composition entry
 };
 
-// The four properties of the state (temperature, the first `ncomp` entries
-// of `x`), with the state laid out once for all four calls.
+// The single-result properties of the state (temperature, the first
+// `ncomp` entries of `x`), with the state laid out once for all the calls.
 mixture_properties evaluate_mixture(const zebprops_host::routines& lib, double temperature,
                                     const zebprops_host::composition& x, std::size_t ncomp);
 

@@ -21,13 +21,17 @@ int run_states(states_file& input, output_format format, const zebprops_host::ro
             header += ",x";
             header += std::to_string(k);
         }
-        header += ",average_molecular_weight,density,enthalpy,viscosity\n";
+        for (const property& p : single_result_properties) {
+            header += ',';
+            header += p.key;
+        }
+        header += '\n';
         std::fputs(header.c_str(), stdout);
     }
     const std::string weights = json_list(molecular_weights(lib, n));
 
     char line[max_state_json_chars];
-    column_text columns[1 + 4 + 4];
+    column_text columns[state_line_numbers];
     state_json_lines json;
     double temperature;
     zebprops_host::composition x{};
@@ -47,10 +51,9 @@ int run_states(states_file& input, output_format format, const zebprops_host::ro
                 *end++ = ',';
                 end = columns[1 + k].put(end, x[k], texts[1 + k]);
             }
-            std::size_t k = 1 + n;
-            for (double v : {p.average_molecular_weight, p.density, p.enthalpy, p.viscosity}) {
+            for (std::size_t k = 0; k < p.size(); ++k) {
                 *end++ = ',';
-                end = columns[k++].put(end, v);
+                end = columns[1 + n + k].put(end, p[k]);
             }
         }
         *end++ = '\n';

@@ -15,8 +15,8 @@
 namespace zebprops_tool {
 namespace {
 
-constexpr std::string_view header_rule =
-    "the header is temperature,x1,...,xn with n from 1 to 4";
+const std::string header_rule = "the header is temperature,x1,...,xn with n from 1 to " +
+                                std::to_string(zebprops_host::max_components);
 
 // Splits off the field before the next comma; false when `rest` is used up.
 bool next_field(std::string_view& rest, bool& more, std::string_view& field) {
@@ -105,7 +105,7 @@ bool states_file::open(const std::string& path, std::string& error) {
     if (!next_line(line, error)) {
         if (!error.empty()) return false;
         line_number_ = 1;
-        error = name_ + ":1: field 1: missing; " + std::string(header_rule);
+        error = name_ + ":1: field 1: missing; " + header_rule;
         return false;
     }
     if (line_number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
@@ -120,15 +120,15 @@ bool states_file::open(const std::string& path, std::string& error) {
     std::size_t count = 0;
     for (; next_field(line, more, field); ++count) {
         const std::string want = count == 0 ? "temperature" : component_name(count);
-        if (count > 4 || field != want) {
+        const bool too_many = count > zebprops_host::max_components;
+        if (too_many || field != want) {
             error = at(count) + quoted(field) + " where the header needs " +
-                    (count > 4 ? std::string("no more fields") : want) + "; " +
-                    std::string(header_rule);
+                    (too_many ? std::string("no more fields") : want) + "; " + header_rule;
             return false;
         }
     }
     if (count < 2) {
-        error = at(count) + "missing; " + std::string(header_rule);
+        error = at(count) + "missing; " + header_rule;
         return false;
     }
     components_ = count - 1;

@@ -1,5 +1,6 @@
 // A CSV file of states, read a line at a time: the header
-// temperature,x1,...,xn (n from 1 to 4), then one state per line.
+// temperature,x1,...,xn (n from 1 to zebprops_host::max_components), then
+// one state per line.
 //
 // Lines end in LF or CRLF; empty lines are skipped wherever they stand; a
 // UTF-8 byte-order mark before the header is skipped too. Every field is a

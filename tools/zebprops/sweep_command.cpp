@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "number_format.h"
@@ -29,13 +28,9 @@ std::string composition_text(const std::vector<double>& entries) {
 std::vector<std::string> header(const sweep_request& request, bool with_units) {
     std::vector<std::string> row;
     if (request.compositions.size() > 1) row.push_back(with_units ? "-" : "composition");
-    if (with_units) {
-        for (const char* unit : {"K", "kg/kmol", "kg/m³", "kJ/mol", "Pa·s"}) row.push_back(unit);
-    } else {
-        for (const char* name : {"temperature", "average_molecular_weight", "density",
-                                 "enthalpy", "viscosity"}) {
-            row.push_back(name);
-        }
+    row.push_back(with_units ? "K" : "temperature");
+    for (const property& p : single_result_properties) {
+        row.emplace_back(with_units ? p.unit : p.key);
     }
     return row;
 }
@@ -49,23 +44,22 @@ std::size_t display_width(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), starts_character));
 }
 
-// The five numbers of a point (temperature, then the four properties),
+// The numbers of a point (temperature, then the single-result properties),
 // formatted one after another, comma-separated. For one composition the
 // average molecular weight and the density repeat point after point, so
 // each column formats only a new value.
 struct point_text {
-    static constexpr std::size_t numbers = 5;
+    static constexpr std::size_t numbers = 1 + single_result_count;
     char text[numbers * (max_number_chars + 1)];
     std::size_t size = 0;
     column_text columns[numbers];
 };
 
 void format_point(point_text& out, double t, const mixture_properties& p) {
-    char* end = out.text;
-    std::size_t k = 0;
-    for (double v : {t, p.average_molecular_weight, p.density, p.enthalpy, p.viscosity}) {
-        if (k) *end++ = ',';
-        end = out.columns[k++].put(end, v);
+    char* end = out.columns[0].put(out.text, t);
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        *end++ = ',';
+        end = out.columns[1 + k].put(end, p[k]);
     }
     out.size = static_cast<std::size_t>(end - out.text);
 }
@@ -203,7 +197,12 @@ void print_csv(const sweep_request& request, const routines& lib) {
 void print_json(const sweep_request& request, const routines& lib) {
     std::puts("[");
     bool first = true;
-    char text[512 + 6 * max_number_chars];
+    char text[512 + point_text::numbers * max_number_chars];
+    // What goes before each property's number.
+    std::vector<std::string> keys;
+    for (const property& p : single_result_properties) {
+        keys.push_back(", \"" + std::string(p.key) + "\": ");
+    }
     for (std::size_t c = 0; c < request.compositions.size(); ++c) {
         const std::vector<double>& entries = request.compositions[c];
         const std::string opening = "  {\"composition\": " + json_list(entries) + ", \"temperature\": ";
@@ -216,13 +215,9 @@ void print_json(const sweep_request& request, const routines& lib) {
             write(opening.data(), opening.size());
             char* end = text;
             end = put_json_number(end, t);
-            for (const auto& [key, value] :
-                 {std::pair{", \"average_molecular_weight\": ", p.average_molecular_weight},
-                  std::pair{", \"density\": ", p.density}, std::pair{", \"enthalpy\": ", p.enthalpy},
-                  std::pair{", \"viscosity\": ", p.viscosity}}) {
-                const std::size_t size = std::strlen(key);
-                std::memcpy(end, key, size);
-                end = put_json_number(end + size, value);
+            for (std::size_t k = 0; k < p.size(); ++k) {
+                std::memcpy(end, keys[k].data(), keys[k].size());
+                end = put_json_number(end + keys[k].size(), p[k]);
             }
             *end++ = '}';
             write(text, static_cast<std::size_t>(end - text));

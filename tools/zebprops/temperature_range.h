@@ -2,8 +2,9 @@
 //
 // Point i is FROM + i*STEP, each computed afresh (no running sum, so no
 // drift), for i = 0, 1, ... while it lies between FROM and TO; TO is included
-// exactly when some point lands on it. The Python package's plot command
-// generates the same points.
+// exactly when some point lands on it; at most max_range_points points
+// (docs/tool.md). The Python package's plot command generates the same
+// points, with the same limit.
 #pragma once
 
 #include <cstddef>

@@ -4,16 +4,15 @@ one line per composition, drawn with matplotlib into an image file."""
 import argparse
 import sys
 
+from ._build import PROPERTIES
 from .library import MAX_COMPONENTS
 from .loader import load
 from .temperatures import parse_range
 
-# property: (axis label, unit, Library method)
-PROPERTIES = {
-    "viscosity": ("Viscosity", "Pa·s", "viscosity"),
-    "enthalpy": ("Enthalpy", "kJ/mol", "enthalpy"),
-    "density": ("Density", "kg/m³", "density"),
-}
+# The properties the command draws, each a Library method of its key's name:
+# key: (label, unit), from the build's property table.
+PLOTTED = {key: (label, unit) for key, label, unit, _ in PROPERTIES
+           if key in ("density", "enthalpy", "viscosity")}
 
 
 def parse_composition(text):
@@ -35,7 +34,7 @@ def build_parser():
     parser.add_argument("--library", help="the library to load (default: zebprops.load())")
     commands = parser.add_subparsers(dest="command", required=True)
     plot = commands.add_parser("plot", help="draw a property against temperature")
-    plot.add_argument("--property", required=True, choices=sorted(PROPERTIES))
+    plot.add_argument("--property", required=True, choices=sorted(PLOTTED))
     plot.add_argument("--temperature", required=True, metavar="FROM:TO:STEP",
                       help="kelvin; points FROM + i*STEP up to TO")
     plot.add_argument("--composition", required=True, action="append", metavar="x1,..,xn",
@@ -63,17 +62,17 @@ def plot(args, parser):
         print(f"zebprops: {error}", file=sys.stderr)
         return 2
 
-    label, unit, method = PROPERTIES[args.property]
+    label, unit = PLOTTED[args.property]
     figure = Figure(figsize=(7, 4.5))
     axes = figure.add_subplot()
     for text, x in compositions:
-        if method == "density":  # the same at every temperature
+        if args.property == "density":  # the same at every temperature
             values = [lib.density(x)] * len(temperatures)
         else:
-            values = getattr(lib, method)(temperatures, x)
+            values = getattr(lib, args.property)(temperatures, x)
         axes.plot(temperatures, values, label=text)
     axes.set_xlabel("Temperature (K)")
-    axes.set_ylabel(f"{label} ({unit})")
+    axes.set_ylabel(f"{label.capitalize()} ({unit})")
     axes.set_title(f"zebprops: {args.property}")
     axes.grid(True, alpha=0.3)
     axes.legend(title="composition")

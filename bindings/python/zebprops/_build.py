@@ -1,9 +1,11 @@
-"""What the build writes into the package, as _version.py: the version and
-the file names of the library and of its array loop on each platform. An
-installed package, a wheel and the Calc extension's copy each carry it. A
-source checkout's package, used from bindings/python, has none of its own:
-it reads that of its build trees (build/<preset>/bindings/python/), the
-default preset's first, as literals, never running it."""
+"""What the build writes into the package, as _version.py: the version, the
+file names of the library and of its array loop on each platform, and the
+mixture's facts (its number of components and its property table). An
+installed package, a wheel and the Calc extension's copy each carry it
+beside this file. A source checkout's package, used from bindings/python,
+has none of its own: it reads that of its build trees
+(build/<preset>/bindings/python/), the default preset's first. Either is
+read as literals, never run."""
 
 import ast
 import glob
@@ -44,17 +46,25 @@ def _checkout_module():
     return None
 
 
-def _facts():
-    try:
-        from . import _version
-    except ImportError:
-        path = _checkout_module()
-        return _literals(path) if path else {}
-    return vars(_version)
+def _module():
+    """The module this package reads; None in a checkout with no build tree."""
+    own = os.path.join(_PACKAGE_DIR, "_version.py")
+    return own if os.path.isfile(own) else _checkout_module()
 
 
-FACTS = _facts()
-VERSION = FACTS.get("__version__", "unknown")
-# None in a checkout that has no build tree yet.
-LIBRARY_FILE = FACTS.get("LIBRARY_FILES", {}).get(SYSTEM)
-LOOP_FILE = FACTS.get("LOOP_FILES", {}).get(SYSTEM)
+MODULE = _module()
+if MODULE is None:
+    raise ImportError("zebprops: this source checkout's package reads the module its build "
+                      "writes, build/<preset>/bindings/python/_version.py, and there is none "
+                      "yet: configure a build tree first (cmake --preset default)")
+FACTS = _literals(MODULE)
+if "MAX_COMPONENTS" not in FACTS:
+    raise ImportError(f"zebprops: {MODULE} was written by an older build; configure its "
+                      "build tree again")
+VERSION = FACTS["__version__"]
+LIBRARY_FILE = FACTS["LIBRARY_FILES"][SYSTEM]
+LOOP_FILE = FACTS["LOOP_FILES"][SYSTEM]
+# The mixture's number of components, and its property table: (key, label,
+# unit, routine) in the order hosts show them.
+MAX_COMPONENTS = FACTS["MAX_COMPONENTS"]
+PROPERTIES = FACTS["PROPERTIES"]

@@ -5,7 +5,8 @@ one call. The composition is on the last axis of x."""
 
 import numbers
 
-MAX_COMPONENTS = 4
+from ._build import MAX_COMPONENTS
+
 _DOUBLE = 8  # bytes
 
 
@@ -45,10 +46,10 @@ def _elements(array):
     return [s // _DOUBLE for s in array.strides]
 
 
-def evaluate(numpy, loop, routine, positions, T, x):
-    """The routine at every state: T (None for a routine that reads no
-    temperature) broadcast against x[..., 0]. A float64 array of the
-    broadcast shape."""
+def evaluate(numpy, loop, routine, slot5_count, T, x):
+    """The routine, reading slot5_count integers in slot 5, at every state:
+    T (None for a routine that reads no temperature) broadcast against
+    x[..., 0]. A float64 array of the broadcast shape."""
     compositions = _compositions(numpy, x)
     states = compositions.shape[:-1]
     if T is None:
@@ -75,7 +76,7 @@ def evaluate(numpy, loop, routine, positions, T, x):
     else:
         t, t_strides = temperatures.ctypes.data, _elements(temperatures)
     # Keep the views alive across the call: their addresses are all it gets.
-    loop.run(routine, positions, shape, t, t_strides, compositions.ctypes.data, x_strides[:-1],
+    loop.run(routine, slot5_count, shape, t, t_strides, compositions.ctypes.data, x_strides[:-1],
              x_strides[-1], n, out.ctypes.data, _elements(out))
     return out
 

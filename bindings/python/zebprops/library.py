@@ -8,10 +8,10 @@ import numbers
 import operator
 import sys
 
-from . import arrays
-from .loops import ONE_POSITION, THREE_POSITIONS, open_loop
+from . import _build, arrays
+from .loops import open_loop
 
-MAX_COMPONENTS = 4
+MAX_COMPONENTS = _build.MAX_COMPONENTS
 
 # The five routines, each resolved by name when a library is loaded.
 ROUTINES = ("QV72NL_ZEBAVMOLW", "QV72NL_ZEBDMASS", "QV72NL_ZEBENTH", "QV72NL_ZEBMOLWTS",
@@ -21,6 +21,14 @@ ROUTINES = ("QV72NL_ZEBAVMOLW", "QV72NL_ZEBDMASS", "QV72NL_ZEBENTH", "QV72NL_ZEB
 # the temperature is at position 1 and the composition starts at 3.
 _POSITIONS = (1, 2, 3)
 _COMPOSITION_OFFSET = 2 * ctypes.sizeof(ctypes.c_int64)  # bytes to positions[2]
+
+
+def _slot5_count(routine):
+    """How many integers a single-result routine reads in slot 5: one for
+    QV72NL_ZEBAVMOLW, the composition's position; three, every position,
+    for the others. The one place the package makes that choice, for its
+    own calls and for the array loop's."""
+    return 1 if routine.__name__ == "QV72NL_ZEBAVMOLW" else 3
 
 
 def _composition(x):
@@ -82,17 +90,23 @@ class _State:
         ncomp = ctypes.c_int64(len(entries))
         positions = (ctypes.c_int64 * 3)(*_POSITIONS)
         first = ctypes.c_int64(1)
-        # byref() keeps its object alive for as long as the tuple holds it.
-        self.arguments = (self.work, ctypes.byref(ncomp), self.result, None, positions,
-                          ctypes.byref(first), None)
-        # QV72NL_ZEBAVMOLW reads one integer in slot 5: positions[2] itself.
-        self.avmolw_arguments = (self.work, ctypes.byref(ncomp), self.result, None,
-                                 ctypes.byref(positions, _COMPOSITION_OFFSET),
-                                 ctypes.byref(first), None)
+        # The arguments by how many integers the routine reads in slot 5:
+        # one is positions[2] itself. byref() keeps its object alive for as
+        # long as the tuple holds it.
+        slot5 = {1: ctypes.byref(positions, _COMPOSITION_OFFSET), 3: positions}
+        self.arguments = {count: (self.work, ctypes.byref(ncomp), self.result, None, at,
+                                  ctypes.byref(first), None)
+                          for count, at in slot5.items()}
+
+    def call(self, routine):
+        """The routine's result at the temperature in work."""
+        routine(*self.arguments[_slot5_count(routine)])
+        return self.result[0]
 
     def over(self, routine, temperatures):
         """The routine's result at each temperature, as a list."""
-        work, result, arguments = self.work, self.result, self.arguments
+        work, result = self.work, self.result
+        arguments = self.arguments[_slot5_count(routine)]
         out = []
         append = out.append
         for t in temperatures:
@@ -147,20 +161,22 @@ class Library:
             raise OSError(self._no_loop)
         return self._loop
 
-    def _states(self, routine, positions, T, x):
+    def _states(self, routine, T, x):
         """The routine over an array of states (see arrays.evaluate)."""
-        return arrays.evaluate(_numpy(), self._array_loop(), routine, positions, T, x)
+        return arrays.evaluate(_numpy(), self._array_loop(), routine, _slot5_count(routine),
+                               T, x)
+
+    def _of_composition(self, routine, x):
+        x = _reusable(x)
+        if _per_point(x):
+            return self._states(routine, None, x)
+        return _State(x).call(routine)
 
     def average_molecular_weight(self, x):
         """Average molecular weight (kg/kmol), the composition normalised by
         its sum. An array x of compositions along its last axis gives an
         array of shape x.shape[:-1]."""
-        x = _reusable(x)
-        if _per_point(x):
-            return self._states(self._avmolw, ONE_POSITION, None, x)
-        state = _State(x)
-        self._avmolw(*state.avmolw_arguments)
-        return state.result[0]
+        return self._of_composition(self._avmolw, x)
 
     def molecular_weights(self, n=MAX_COMPONENTS):
         """Molecular weights (kg/kmol) of components 1 to n, as a list."""
@@ -175,12 +191,7 @@ class Library:
     def density(self, x):
         """Mass density (kg/m³); it does not depend on temperature. x as
         for :meth:`average_molecular_weight`."""
-        x = _reusable(x)
-        if _per_point(x):
-            return self._states(self._dmass, THREE_POSITIONS, None, x)
-        state = _State(x)
-        self._dmass(*state.arguments)
-        return state.result[0]
+        return self._of_composition(self._dmass, x)
 
     def enthalpy(self, T, x):
         """Enthalpy (kJ/mol of the composition's basis) from the ice point.
@@ -205,11 +216,11 @@ class Library:
     def _over_temperatures(self, routine, T, x):
         x = _reusable(x)
         if _per_point(x):
-            return self._states(routine, THREE_POSITIONS, T, x)
+            return self._states(routine, T, x)
         state = _State(x)
         numpy = sys.modules.get("numpy")  # an array can only come from a loaded numpy
         if numpy is not None and isinstance(T, numpy.ndarray):
-            return self._states(routine, THREE_POSITIONS, T, state.work[2:])
+            return self._states(routine, T, state.work[2:])
         # True or False as a temperature is a slip, not 1 K or 0 K.
         if isinstance(T, bool) or (numpy is not None and isinstance(T, numpy.bool_)):
             raise TypeError("temperature must be a real number, not bool")
@@ -234,6 +245,6 @@ class Library:
         out = (ctypes.c_double * max(1, n))()
         ncomp = len(state.work) - 2
         composition = ctypes.addressof(state.work) + 2 * ctypes.sizeof(ctypes.c_double)
-        loop.run(routine, THREE_POSITIONS, (n,), ctypes.addressof(t), (1,), composition, (0,),
-                 1, ncomp, ctypes.addressof(out), (1,))
+        loop.run(routine, _slot5_count(routine), (n,), ctypes.addressof(t), (1,), composition,
+                 (0,), 1, ncomp, ctypes.addressof(out), (1,))
         return list(out)[:n]

@@ -12,8 +12,7 @@ from .library import Library
 
 LIBRARY_ENV = "ZEBPROPS_LIBRARY"
 
-# The library's file name, as the build names it (None in a source checkout
-# without a build tree: then only the system loader is asked, by name).
+# The library's file name, as the build names it.
 LIBRARY_FILE = _build.LIBRARY_FILE
 # A Windows build keeps the DLL with the programs.
 _BUILD_DIR = "bin" if sys.platform == "win32" else "lib"
@@ -26,8 +25,6 @@ def default_candidates(package_dir=None):
     is unset, in order. Glob patterns stand for the build trees of a source
     checkout."""
     package_dir = package_dir or _PACKAGE_DIR
-    if LIBRARY_FILE is None:
-        return []
     candidates = [os.path.join(package_dir, LIBRARY_FILE)]
     parent = os.path.dirname(package_dir)
     grandparent = os.path.dirname(parent)
@@ -57,7 +54,7 @@ def system_names():
     found = ctypes.util.find_library("zebprops")
     if found:
         names.append(found)
-    if LIBRARY_FILE is not None and LIBRARY_FILE not in names:
+    if LIBRARY_FILE not in names:
         names.append(LIBRARY_FILE)
     return names
 

@@ -14,10 +14,6 @@ from . import _build
 # The loop's file name, as the build names it.
 LOOP_FILE = _build.LOOP_FILE
 
-# QV72NL_ZEBAVMOLW reads one position in slot 5, the other three routines
-# read three.
-ONE_POSITION, THREE_POSITIONS = 1, 3
-
 c_int64, c_void_p = ctypes.c_int64, ctypes.c_void_p
 
 
@@ -28,8 +24,6 @@ def loop_candidates(library_path):
     folder of the library that was loaded, then the system loader's search
     by the loop's file name."""
     from .loader import default_candidates
-    if LOOP_FILE is None:
-        return []
     places = [os.path.join(os.path.dirname(c), LOOP_FILE) for c in default_candidates()]
     if library_path and os.path.dirname(library_path):
         places.append(os.path.join(os.path.dirname(os.path.abspath(library_path)), LOOP_FILE))
@@ -48,12 +42,13 @@ class Loop:
                           c_void_p, c_int64, c_int64, c_void_p, c_void_p)
         self._apply = apply
 
-    def run(self, routine, positions, shape, t, t_strides, x, x_strides, x_entry_stride, ncomp,
-            out, out_strides):
+    def run(self, routine, slot5_count, shape, t, t_strides, x, x_strides, x_entry_stride,
+            ncomp, out, out_strides):
         """One call over states of the given shape. t, x and out are
-        addresses; strides count doubles."""
+        addresses; strides count doubles; slot5_count is how many integers
+        the routine reads in slot 5."""
         Extents = c_int64 * max(1, len(shape))
-        status = self._apply(ctypes.cast(routine, c_void_p), positions, len(shape),
+        status = self._apply(ctypes.cast(routine, c_void_p), slot5_count, len(shape),
                              Extents(*shape), t, Extents(*t_strides), x, Extents(*x_strides),
                              x_entry_stride, ncomp, out, Extents(*out_strides))
         if status != 0:  # the arguments built here are always valid

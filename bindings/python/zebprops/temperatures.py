@@ -2,8 +2,9 @@
 
 Point i is FROM + i*STEP, each computed afresh (no running sum, so no drift),
 for i = 0, 1, ... while it lies between FROM and TO; TO is included exactly
-when some point lands on it. The host tool's sweep generates the same
-points."""
+when some point lands on it; a range of more than MAX_POINTS points is
+refused. The host tool's sweep generates the same points, with the same
+limit (docs/tool.md)."""
 
 import math
 
