@@ -41,7 +41,7 @@
  *      with ENTH(T) in the band [L, R] = [h - delta, h + delta] can beat
  *      or tie the best. A side ends when the lemma below proves that every
  *      T beyond it lies outside the band, or at the domain's end.
- *   About 30 calls on average over the domain (docs/benchmarks.md).
+ *   The calls it takes, and their time, are in docs/benchmarks.md.
  *
  * Exact distances
  *   Values on one side of h compare as values. For a below h below b,
@@ -461,15 +461,4 @@ int64_t zebprops_arrays_temperature_from_enthalpy_apply(
         if (k < 0)
             return ZEBPROPS_ARRAYS_OK;
     }
-}
-
-int64_t zebprops_arrays_temperature_from_enthalpy_linked(int64_t n, const double *h,
-                                                         int64_t h_stride, const double *x,
-                                                         int64_t x_stride, int64_t x_entry_stride,
-                                                         int64_t ncomp, double *out,
-                                                         int64_t out_stride)
-{
-    return zebprops_arrays_temperature_from_enthalpy_apply(QV72NL_ZEBENTH, 1, &n, h, &h_stride,
-                                                           x, &x_stride, x_entry_stride, ncomp,
-                                                           out, &out_stride);
 }

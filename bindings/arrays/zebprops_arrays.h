@@ -123,8 +123,8 @@ ZEBPROPS_ARRAYS_API void zebprops_arrays_apply_code_r(
  * +inf or -inf gives the T of the largest or smallest ENTH on the domain.
  * A quiet NaN for a NaN h, an ncomp outside 1..4, an entry that is
  * negative or not finite, a largest entry below 2^-1000 (all zero) or an
- * ENTH not finite at 200 or 2000 K. About 30 calls of the routine for one
- * result; no state, no allocation, any thread.
+ * ENTH not finite at 200 or 2000 K. A few dozen calls of the routine for
+ * one result (docs/benchmarks.md); no state, no allocation, any thread.
  *
  * enthalpy  QV72NL_ZEBENTH, resolved from the library the host loaded;
  *           NULL gives NaN (or ZEBPROPS_ARRAYS_BAD_ROUTINE)
