@@ -256,13 +256,14 @@ static double scan(struct search *s, double t1, double t0)
     double low = t1, high = t1, least = f1, most = f1;
     const double f0 = t0 < domain_high ? value_at(s, t0) : 0.0;
 
+    /* Above the scan, rho at t0 serves up to t0 and the domain's beyond. */
+    const double rho_near = t0 < domain_high ? enthalpy_relative_bound(t0, n) : rho_domain;
     for (int pass = 0; pass < 2; ++pass) {
         if ((pass == 0) == (f1 < s->h)) {
             while (high < domain_high) {
-                double rho = rho_domain;
-                if (t0 > high && t0 < domain_high && beyond_band(s, f0, rho_domain, 1))
-                    rho = enthalpy_relative_bound(t0, n);
-                if (beyond_band(s, most, rho, 1))
+                if (beyond_band(s, most, rho_near, 1) &&
+                    ((t0 > high && beyond_band(s, f0, rho_domain, 1)) ||
+                     beyond_band(s, most, rho_domain, 1)))
                     break;
                 high = next_up(high);
                 const double f = value_at(s, high);
@@ -270,8 +271,9 @@ static double scan(struct search *s, double t1, double t0)
                 most = larger(most, f);
             }
         } else {
+            const double rho_below = enthalpy_relative_bound(high, n);
             while (low > domain_low) {
-                if (beyond_band(s, least, enthalpy_relative_bound(high, n), -1))
+                if (beyond_band(s, least, rho_below, -1))
                     break;
                 low = next_down(low);
                 const double f = value_at(s, low);
@@ -341,12 +343,12 @@ static double solve(const struct quartic *p, const double *y, double target)
             a = t;
         else
             b = t;
-        double next = t - r / slope;
-        if (magnitude(next - t) <= 0x1p-50 * t)
-            break;
-        if (!(next > a && next < b))
-            next = 0.5 * (a + b);
-        t = next;
+        const double next = t - r / slope;
+        /* Converging quadratically, a step this small leaves next within
+         * about 2^-52 of the root. */
+        if (magnitude(next - t) <= 0x1p-26 * t)
+            return next;
+        t = next > a && next < b ? next : 0.5 * (a + b);
     }
     return t;
 }
