@@ -56,28 +56,31 @@
  *   nested polynomial ((a3 T + a2) T + a1) T + a0 gives exactly
  *       c^ - c = T^2 (e1 + e2) + T (e3 + e4) + e5 + e6,
  *   each |e_j| at most half an ulp of its operation's result: the products
- *   a3 T, q3 T, q2 T and the sums q3 = a3 T + a2, q2, c. Over each 100 K
- *   interval and each component, the binades of those six magnitudes
- *   (their maxima, widened by 2^-30) and the largest T bound the sum; so
- *   does the rounding of d = (T - t_ref) 0.001: the subtraction is exact
+ *   a3 T, q3 T, q2 T and the sums q3 = a3 T + a2, q2, c. On each 1/20 K of
+ *   an interval and for each component, the binades of those six
+ *   magnitudes (the larger at the two ends, widened by 2^-30 for the
+ *   values between) and the larger T bound the sum, over the lesser c_k;
+ *   so does the rounding of d = (T - t_ref) 0.001: the subtraction is exact
  *   up to 2 t_ref (Sterbenz) and loses half an ulp of T - t_ref above it,
- *   the scaling 2^-53 relative. The table holds their sum over |d| c_k,
- *   the largest over the components, the interval and those below it, in
- *   units of 2^-53, rounded up to eighths with room of at least 0.02. Each
- *   term (x_k d^) c^ adds two products, 2^-53 relative each, and the sum of
- *   n terms n - 1 additions; the terms share the sign of d (x_k >= 0, every
- *   c_k > 0 on the domain), so no partial sum exceeds the whole and
+ *   the scaling 2^-53 relative. The table's weight for T's interval holds
+ *   the sum of the two relative errors, the largest over the components,
+ *   the interval and those below it, in units of 2^-53, rounded up to
+ *   eighths with room of at least 0.02. Each term (x_k d^) c^ adds two
+ *   products, 2^-53 relative each, and the sum of n terms n - 1 additions;
+ *   the terms share the sign of d (x_k >= 0, every c_k > 0 on the domain),
+ *   so no partial sum exceeds the whole and
  *       |ENTH(T) - H(T)| <= rho |H(T)| + alpha,
  *       rho = (weight + n + 1 + 1/8) 2^-53,
  *   where the 1/8 covers every product of two errors (below 2^-40 of rho)
- *   and the rounding of the tests below. Underflow in the two products of
- *   a term adds at most 2^-1075 (c^ + 2) < 2^-1065 to it: alpha = 2^-1062.
+ *   and the rounding in the lemma's tests below. Underflow in the two
+ *   products of a term adds at most 2^-1075 (c^ + 2) < 2^-1065 to it:
+ *   alpha = 2^-1062.
  *   rho is 10 2^-53 near 200 K and 16.6 2^-53 near 2000 K for n = 4; the
  *   sampled errors reach 3 to 7.5 2^-53 (tests/bindings/arrays).
  *
  * Why no T outside the scan can be better
- *   Lemma. Let P be a scanned point with ENTH(P) <= every other scanned
- *   value, rho* >= rho on [200, P], Y = max(|L|, |ENTH(P)|) and
+ *   Lemma. Let P be a point where ENTH was called, rho* >= rho on
+ *   [200, P], Y = max(|L|, |ENTH(P)|) and
  *       L - ENTH(P) > 2 (rho* Y + alpha) / (1 - rho*).
  *   Then ENTH(T) < L, strictly worse than the best, for every T <= P.
  *   Proof. Suppose ENTH(T) >= L. If H(T) < 0, then L <= ENTH(T) <=
@@ -87,9 +90,10 @@
  *   (1 - rho*). Then L - rho* |H(T)| - alpha <= H(T) <= H(P) <= ENTH(P) +
  *   rho* |H(P)| + alpha, so L - ENTH(P) <= 2 (rho* Y + alpha) / (1 - rho*),
  *   against the assumption.
- *   The mirror lemma, for R and the largest scanned value, holds for T in
- *   [P, C] when rho* >= rho there. The weights never fall as T rises, so
- *   rho(P) serves below P. Above, C is T0 when T0 lies above the scan and
+ *   The scan tests the lemma at its least value, so for every T below it,
+ *   with rho at its top: the weights never fall as T rises. The mirror
+ *   lemma, for R and the largest value, holds for T in [P, C] when
+ *   rho* >= rho there. Above the scan, C is T0 when T0 lies above it and
  *   the mirror lemma at T0 with the bound of the whole domain holds (every
  *   T above T0 is then outside the band too); else C = 2000 with that
  *   bound. L and R are h -+ delta, or v itself on v's side of h, so h is
