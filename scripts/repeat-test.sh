@@ -2,9 +2,9 @@
 # Runs chosen tests of a configured build again and again under load, to
 # catch a test whose waits hold only on an idle machine: CTest pinned with
 # taskset to K processors, with a busy loop pinned to each of them. Each
-# run's output goes to build/logs/repeat/; the last lines count, for each
-# test and for the runs, how many passed and how many failed. Exits 1 if
-# any run failed.
+# run's output goes to build/logs/repeat/BUILD/ (BUILD the build folder's
+# name); the last lines count, for each test and for the runs, how many
+# passed and how many failed. Exits 1 if any run failed.
 set -u
 cd "$(dirname "$0")/.."
 source scripts/junit.sh
@@ -66,7 +66,7 @@ if $load; then
     done
 fi
 
-out=build/logs/repeat
+out=build/logs/repeat/$(basename "$build")
 mkdir -p "$out"
 echo "repeat-test.sh: '$regex' in $build, $times runs, pinned to processors $cpus" \
      "$($load && echo "with a busy loop on each" || echo "(idle)"), $jobs test(s) at once"

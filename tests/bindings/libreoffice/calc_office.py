@@ -11,10 +11,9 @@ named after the test process). Not on a TCP port found free: another
 program (a Dask worker, a web server, another office) may take that port
 before the office listens on it, and the connection then reaches that
 program, whose hanging up ends the set-up with a DisposedException. The
-extension is installed through the
-running office's own extension manager, the route of Tools > Extension
-Manager: it takes effect at once and works as root too, where `unopkg add`
-refuses a user install.
+extension is installed through the running office's own extension
+manager, the route of Tools > Extension Manager: it takes effect at once
+and works as root too, where `unopkg add` refuses a user install.
 
 The office runs in a process group of its own. On leaving, it is told to
 terminate, its whole group is killed whatever it did, and the profile is

@@ -2,17 +2,22 @@
 process group when the test leaves it by an exception, and its watchdog
 ends it when the test's process is killed, as CTest's timeout does. An
 office found running on the test's profile, left by such a run, is named
-and ended before a new one starts."""
+and ended before a new one starts. Connecting to a starting office, a
+connection that drops is tried once more and says so, and an office that
+exits is a failure."""
 
 import io
 import os
 import signal
+import socket
 import subprocess
 import sys
+import threading
 import unittest
 from contextlib import redirect_stderr
 
 import uno
+from com.sun.star.lang import DisposedException
 
 import calc_office
 from calc_office import OFFICE, PATIENCE, CalcOffice
@@ -153,6 +158,54 @@ class OfficeProcesses(unittest.TestCase):
                     os.killpg(left.pid, signal.SIGKILL)
                 left.wait()
             office_processes.remove_pipes(pipe)
+
+
+class Connecting(unittest.TestCase):
+    def test_a_dropped_connection_is_tried_once_more_and_an_exit_fails(self):
+        # Not an office on the pipe: it takes each connection and hangs up,
+        # as a connection that drops while the office starts does.
+        pipe = office_processes.pipe_name()
+        stranger = socket.socket(socket.AF_UNIX)
+        stranger.bind(f"/tmp/OSL_PIPE_{os.getuid()}_{pipe}")
+        self.addCleanup(office_processes.remove_pipes, pipe)
+        self.addCleanup(stranger.close)
+        stranger.listen()
+        taken = []
+
+        def hang_up():
+            while True:
+                try:
+                    connection, _ = stranger.accept()
+                except OSError:
+                    return  # closed
+                taken.append(connection)
+                connection.recv(4096)
+                connection.close()
+
+        threading.Thread(target=hang_up, daemon=True).start()
+        launched = []
+
+        def launch():  # an office that runs on, answering nothing itself
+            launched.append(subprocess.Popen([sys.executable, "-c",
+                                              "import signal; signal.pause()"]))
+            return launched[-1]
+
+        said = io.StringIO()
+        try:
+            with redirect_stderr(said), self.assertRaises(DisposedException):
+                calc_office.connect(launch, pipe, "no log")
+        finally:
+            for process in launched:
+                process.kill()
+                process.wait()
+        self.assertEqual((len(taken), len(launched)), (2, 1))
+        self.assertEqual(said.getvalue().count("dropped while it started"), 1, said.getvalue())
+
+        def exits():
+            return subprocess.Popen([sys.executable, "-c", "raise SystemExit(3)"])
+
+        with self.assertRaisesRegex(RuntimeError, "exited with 3"):
+            calc_office.connect(exits, office_processes.pipe_name(), "no log")
 
 
 if __name__ == "__main__":
