@@ -119,13 +119,15 @@ class PageChecks:
         self.assertEqual(self.text("load-error"), "")
 
     def wait_until_ready(self):
-        """Until the page has loaded its module and shown its first results."""
-        wait_for(f"the page {self.driver.current_url} to be ready (body data-ready 'true')",
+        """Until the page has loaded its module and shown its first
+        results, or said why it could not (which open() then shows)."""
+        wait_for(f"the page {self.driver.current_url} to be ready (body data-ready 'true') "
+                 "or to show a load error",
                  lambda: self.driver.execute_script(
                      "const error = document.getElementById('load-error');"
                      "return {ready: document.body.dataset.ready || null,"
                      "        loadError: error ? error.textContent : null}"),
-                 until=lambda seen: seen["ready"] == "true")
+                 until=lambda seen: seen["ready"] == "true" or seen["loadError"])
 
     def text(self, id):
         return self.driver.find_element(By.ID, id).text
