@@ -7,6 +7,7 @@ be missing when it is."""
 
 import math
 import os
+import shutil
 import struct
 import unittest
 
@@ -151,6 +152,36 @@ class Refusals(unittest.TestCase):
         loop = os.path.join(folder, LINUX_LOOP)
         self.assertIn(f"refused zebprops: viscosity: arrays need the array loop, and there is "
                       f"no file {loop}; give its path: zebprops_load(library, loop)", out)
+
+    def test_loading_a_library_without_a_loop_refuses_arrays_again(self):
+        # With the loop beside it first, then a copy of the library alone:
+        # the array calls must not keep the first one's loop.
+        folder = os.path.join(os.environ["ZEBPROPS_SCILAB_WORK"], "reloaded_alone")
+        os.makedirs(folder, exist_ok=True)
+        alone = os.path.join(folder, os.path.basename(LIBRARY))
+        shutil.copy(LIBRARY, alone)
+        out = run_scilab("reloaded", f'zebprops_load("{LIBRARY}");\n'
+                         "show('first', zebprops_viscosity([300 310], [1 2]));\n"
+                         f'zebprops_load("{alone}");\n'
+                         "show('one', zebprops_viscosity(300, [1 2]));\n"
+                         + "".join(f"try\n    r = {call};\n    mprintf('returned\\n');\n"
+                                   "catch\n    mprintf('refused %s\\n', lasterror());\nend\n"
+                                   for call in ("zebprops_viscosity([300 310], [1 2])",
+                                                "zebprops_density([1 2; 3 4])"))
+                         + "loaded();\n")
+        values, loaded = shown(out)
+        direct = DirectCalls(LIBRARY)
+        self.assertEqual(values["first"], ((1, 2), [bits(direct.viscosity(t, [1.0, 2.0]))
+                                                    for t in (300.0, 310.0)]))
+        self.assertEqual(values["one"], ((1, 1), [bits(direct.viscosity(300.0, [1.0, 2.0]))]))
+        loop = os.path.join(folder, LINUX_LOOP)
+        refused = [line for line in out.splitlines() if line.startswith(("refused", "returned"))]
+        self.assertEqual(refused, [
+            f"refused zebprops: {function}: arrays need the array loop, and there is no file "
+            f"{loop}; give its path: zebprops_load(library, loop)"
+            for function in ("viscosity", "density")])
+        # Only the library loaded last is mapped, and no loop.
+        self.assertEqual(loaded, [alone])
 
 
 if __name__ == "__main__":
