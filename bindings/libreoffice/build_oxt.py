@@ -173,6 +173,7 @@ def library_problem(folder, path):
 def members(version, version_module, rdb, libraries):
     with open(os.path.join(HERE, "description.xml.in"), encoding="utf-8") as f:
         description = f.read().replace("@VERSION@", version)
+    description = description.replace("@NAME@", escape(cell_functions.ADD_IN_NAME))
     found = [
         Member.of_file("META-INF/manifest.xml", os.path.join(HERE, "META-INF", "manifest.xml")),
         Member("description.xml", description.encode("utf-8")),
