@@ -76,35 +76,48 @@ std::int64_t cell_count(const Grid& g) {
     return static_cast<std::int64_t>(g.rows()) * static_cast<std::int64_t>(g.columns());
 }
 
-template <grid Grid>
-cell nth(const Grid& g, std::int64_t k) {
+// Visits the cells of rows [first, last) of the grid, row by row, while
+// visit(cell) returns true; whether it visited them all. Rows and columns
+// are counted, not divided out of an index: on 32-bit Windows a 64-bit
+// division is a call.
+template <grid Grid, class Visit>
+bool each_cell(const Grid& g, std::int64_t first, std::int64_t last, Visit&& visit) {
     const std::int64_t columns = g.columns();
-    return g.at(k / columns, k % columns);
+    for (std::int64_t r = first; r < last; ++r) {
+        for (std::int64_t c = 0; c < columns; ++c) {
+            if (!visit(g.at(r, c))) return false;
+        }
+    }
+    return true;
 }
 
 // The first error cell of the argument, as a refusal; none without one.
 template <grid Grid>
 verdict first_error(const Grid& g, argument what) {
-    const std::int64_t n = cell_count(g);
-    for (std::int64_t k = 0; k < n; ++k) {
-        const cell c = nth(g, k);
-        if (c.what == kind::error) return {reason::error_cell, what, 0, 0, 0, c.error};
-    }
-    return {};
+    verdict found;
+    each_cell(g, 0, g.rows(), [&](const cell& c) {
+        if (c.what != kind::error) return true;
+        found = {reason::error_cell, what, 0, 0, 0, c.error};
+        return false;
+    });
+    return found;
 }
 
-// Cells [first, first + count) must all be numbers; `row` names them in a
-// refusal (0: the argument is not read by rows).
+// The cells of rows [first, last) must all be numbers; `row` names them in
+// a refusal (0: the argument is not read by rows).
 template <grid Grid>
-verdict numbers(const Grid& g, std::int64_t first, std::int64_t count, argument what,
+verdict numbers(const Grid& g, std::int64_t first, std::int64_t last, argument what,
                 std::int64_t row) {
-    for (std::int64_t k = 0; k < count; ++k) {
-        const cell c = nth(g, first + k);
-        if (c.what == kind::number) continue;
-        return {c.what == kind::empty ? reason::empty_entry : reason::not_a_number, what, row,
-                k + 1};
-    }
-    return {};
+    verdict found;
+    std::int64_t entry = 0;
+    each_cell(g, first, last, [&](const cell& c) {
+        ++entry;
+        if (c.what == kind::number) return true;
+        found = {c.what == kind::empty ? reason::empty_entry : reason::not_a_number, what, row,
+                 entry};
+        return false;
+    });
+    return found;
 }
 
 inline bool is_block(std::int64_t rows, std::int64_t columns) {
@@ -131,9 +144,7 @@ verdict compositions_of(const Grid& g, std::int64_t temperatures, compositions& 
     if (is_block(rows, columns) && (temperatures == 0 || rows == temperatures)) {
         out = {rows, true};
         for (std::int64_t r = 0; r < rows; ++r) {
-            if (verdict v = numbers(g, r * columns, columns, argument::composition, r + 1); !v) {
-                return v;
-            }
+            if (verdict v = numbers(g, r, r + 1, argument::composition, r + 1); !v) return v;
         }
         return {};
     }
@@ -142,17 +153,17 @@ verdict compositions_of(const Grid& g, std::int64_t temperatures, compositions& 
         return {reason::composition_size, argument::composition, 0, 0, n};
     }
     out = {1, false};
-    return numbers(g, 0, n, argument::composition, 0);
+    return numbers(g, 0, rows, argument::composition, 0);
 }
 
 template <grid Grid>
 verdict temperatures_of(const Grid& g) {
     const std::int64_t n = cell_count(g);
     if (n == 0) return {reason::no_temperature, argument::temperature};
-    if (n == 1 && nth(g, 0).what != kind::number) {
+    if (n == 1 && g.at(0, 0).what != kind::number) {
         return {reason::not_one_temperature, argument::temperature};
     }
-    return numbers(g, 0, n, argument::temperature, 0);
+    return numbers(g, 0, g.rows(), argument::temperature, 0);
 }
 
 }  // namespace checked
@@ -181,21 +192,23 @@ verdict read_states(const Temperatures& t, const Composition& x, compositions& o
 template <grid Grid>
 std::int64_t composition_at(const Grid& g, const compositions& c, std::int64_t k,
                             zebprops_host::composition& x) {
-    const std::int64_t n = c.per_row ? g.columns() : cell_count(g);
-    const std::int64_t first = c.per_row ? k * g.columns() : 0;
     x = {};
-    for (std::int64_t i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = nth(g, first + i).number;
-    return n;
+    std::size_t n = 0;
+    each_cell(g, c.per_row ? k : 0, c.per_row ? k + 1 : g.rows(), [&](const cell& entry) {
+        x[n++] = entry.number;
+        return true;
+    });
+    return static_cast<std::int64_t>(n);
 }
 
 // ZEBMOLWTS' count: one integer from 1 to 4.
 template <grid Grid>
 verdict read_count(const Grid& g, std::int64_t& count) {
     if (verdict v = first_error(g, argument::count); !v) return v;
-    if (cell_count(g) != 1 || nth(g, 0).what != kind::number) {
+    if (cell_count(g) != 1 || g.at(0, 0).what != kind::number) {
         return {reason::not_one_count, argument::count, 0, 0, cell_count(g)};
     }
-    const double value = nth(g, 0).number;
+    const double value = g.at(0, 0).number;
     // The range first: a NaN or an infinity is no integer either.
     if (!(value >= 1.0 && value <= static_cast<double>(max_entries)) ||
         value != static_cast<double>(static_cast<std::int64_t>(value))) {

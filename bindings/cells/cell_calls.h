@@ -29,12 +29,13 @@ void each_state(const zebprops_host::routines& fns, zebprops_host::routine r,
                 const Temperatures& t, const Composition& x, const compositions& c, Put&& put) {
     zebprops_host::state s;
     std::int64_t n = c.per_row ? 0 : composition_at(x, c, 0, s.x);
-    const std::int64_t count = cell_count(t);
-    for (std::int64_t k = 0; k < count; ++k) {
+    std::int64_t k = 0;
+    each_cell(t, 0, t.rows(), [&](const cell& temperature) {
         if (c.per_row) n = composition_at(x, c, k, s.x);
-        s.temperature = nth(t, k).number;
-        put(k, zebprops_host::call(fns, r, n, s));
-    }
+        s.temperature = temperature.number;
+        put(k++, zebprops_host::call(fns, r, n, s));
+        return true;
+    });
 }
 
 // ZEBMOLWTS: the molecular weights of components 1 to `count` into w.

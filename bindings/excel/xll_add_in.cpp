@@ -80,7 +80,9 @@ double register_function(LPXLOPER12 module, const zebprops_xll::registration& f)
         &none,
         texts[9].of(f.function_help)};
     int count = fixed;
-    for (int k = 0; k < f.arguments; ++k) arguments[count++] = texts[fixed + k].of(f.argument_help[k]);
+    for (int k = 0; k < f.arguments; ++k) {
+        arguments[count++] = texts[fixed + k].of(f.argument_help[k]);
+    }
     arguments[count] = texts[fixed + f.arguments].of(L"");
     ++count;
     XLOPER12 id;

@@ -92,8 +92,9 @@ def _library():
             where = platforms.running_platform()
             if where not in carried():
                 names = ", ".join(platforms.name_of(p) for p in carried()) or "none"
-                raise arguments.Refused(f"this extension has no library for {platforms.name_of(where)} "
-                              f"({where[2]}-bit); it has one for: {names}")
+                raise arguments.Refused(f"this extension has no library for "
+                                        f"{platforms.name_of(where)} ({where[2]}-bit); it has "
+                                        f"one for: {names}")
             folder = os.path.join(HERE, PACKAGE)
             package = _import(PACKAGE, os.path.join(folder, "__init__.py"), folder)
             path = library_in(platforms.library_of(where))

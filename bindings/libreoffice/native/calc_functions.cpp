@@ -21,15 +21,11 @@
 #include <mutex>
 #include <string>
 
-#include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>
-#include <cppuhelper/factory.hxx>
-#include <cppuhelper/implbase2.hxx>
-#include <cppuhelper/implementationentry.hxx>
-#include <cppuhelper/supportsservice.hxx>
 #include <org/zebprops/calc/XFunctions.hpp>
 
 #include "bindings/cells/cell_calls.h"
+#include "bindings/libreoffice/native/uno_add_in.h"
 #include "host/library_loader.h"
 
 namespace css = com::sun::star;
@@ -136,7 +132,9 @@ const zebprops_host::routines& library() {
         }
         loaded = zebprops_host::load_library(path);
     });
-    if (!loaded) refuse("this extension's library for Linux x86-64 does not load: " + loaded.message);
+    if (!loaded) {
+        refuse("this extension's library for Linux x86-64 does not load: " + loaded.message);
+    }
     return loaded.fns;
 }
 
@@ -181,12 +179,10 @@ results per_state(const cell_rows& temperature, const cell_rows& composition, ro
     return out.done();
 }
 
-// The service Calc creates its add-ins by.
-constexpr char service[] = "com.sun.star.sheet.AddIn";
-
-class functions : public cppu::WeakImplHelper2<org::zebprops::calc::XFunctions,
-                                               css::lang::XServiceInfo> {
+class functions : public zebprops_uno::add_in<functions, org::zebprops::calc::XFunctions> {
 public:
+    static constexpr char implementation[] = ZEBPROPS_CALC_IMPLEMENTATION;
+
     results SAL_CALL zebavmolw(const cell_rows& composition) override {
         return per_composition(composition, routine::avmolw);
     }
@@ -209,29 +205,7 @@ public:
     results SAL_CALL zebvisc(const cell_rows& temperature, const cell_rows& composition) override {
         return per_state(temperature, composition, routine::visc);
     }
-
-    OUString SAL_CALL getImplementationName() override { return implementation_name(); }
-    sal_Bool SAL_CALL supportsService(const OUString& name) override {
-        return cppu::supportsService(this, name);
-    }
-    Sequence<OUString> SAL_CALL getSupportedServiceNames() override { return service_names(); }
-
-    static OUString implementation_name() { return ZEBPROPS_CALC_IMPLEMENTATION; }
-    static Sequence<OUString> service_names() {
-        const OUString name(service);
-        return Sequence<OUString>(&name, 1);
-    }
 };
-
-css::uno::Reference<css::uno::XInterface> SAL_CALL
-create(const css::uno::Reference<css::uno::XComponentContext>&) {
-    return static_cast<cppu::OWeakObject*>(new functions);
-}
-
-const cppu::ImplementationEntry entries[] = {
-    {create, functions::implementation_name, functions::service_names,
-     cppu::createSingleComponentFactory, nullptr, 0},
-    {nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
 
 }  // namespace
 
@@ -240,5 +214,5 @@ const cppu::ImplementationEntry entries[] = {
 extern "C" SAL_DLLPUBLIC_EXPORT void* SAL_CALL component_getFactory(const char* name,
                                                                     void* services,
                                                                     void* registry) {
-    return cppu::component_getFactoryHelper(name, services, registry, entries);
+    return zebprops_uno::factory<functions>(name, services, registry);
 }

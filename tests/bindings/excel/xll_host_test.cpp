@@ -216,7 +216,8 @@ std::vector<case_> table() {
          at_temperatures(enth, 1, 2, {0.0, -5.0}, x4)},
 
         // A range of temperatures gives its shape.
-        {"a column of temperatures", L"ZEBVISC", {numbers(3, 1, {250, 300, 350}), numbers(1, 4, x4)},
+        {"a column of temperatures", L"ZEBVISC",
+         {numbers(3, 1, {250, 300, 350}), numbers(1, 4, x4)},
          at_temperatures(visc, 3, 1, {250, 300, 350}, x4)},
         {"a row of temperatures", L"ZEBENTH", {numbers(1, 3, {250, 300, 350}), numbers(4, 1, x4)},
          at_temperatures(enth, 1, 3, {250, 300, 350}, x4)},
@@ -248,7 +249,8 @@ std::vector<case_> table() {
          {column({N(300), NA}), numbers(1, 4, x4)}, refused(excel::xlerrNA)},
         {"an error before any refusal", L"ZEBVISC", {one(text(L"warm")), row({N(0.5), D0})},
          refused(excel::xlerrDiv0)},
-        {"a text among temperatures", L"ZEBVISC", {column({N(300), text(L"warm")}), numbers(1, 4, x4)},
+        {"a text among temperatures", L"ZEBVISC",
+         {column({N(300), text(L"warm")}), numbers(1, 4, x4)},
          refused()},
         {"an empty cell among temperatures", L"ZEBENTH", {row({N(300), empty}), numbers(1, 4, x4)},
          refused()},
@@ -430,7 +432,9 @@ TEST_F(AddIn, OpenRegistersEachFunctionThreadSafeWithValueArguments) {
         EXPECT_EQ(r.names.at(f.function_text), f.id);
         // For test_xll_files.py, which holds them to cell_functions.py.
         std::string helps;
-        for (const std::wstring& h : f.argument_help) helps += (helps.empty() ? "" : ", ") + json(h);
+        for (const std::wstring& h : f.argument_help) {
+            helps += (helps.empty() ? "" : ", ") + json(h);
+        }
         std::printf("registration: {\"procedure\": %s, \"type_text\": %s, \"function_text\": %s, "
                     "\"argument_text\": %s, \"category\": %s, \"function_help\": %s, "
                     "\"argument_help\": [%s]}\n",

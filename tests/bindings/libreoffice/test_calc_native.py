@@ -188,7 +188,8 @@ class Unopkg(CellChecks):
         unopkg = os.path.join(os.path.dirname(OFFICE), "unopkg")
 
         def add_with_unopkg():
-            command = [unopkg, "add", "-f", oxt, office_processes.profile_argument(office.profile_url)]
+            command = [unopkg, "add", "-f", oxt,
+                       office_processes.profile_argument(office.profile_url)]
             env = office_environment()
             if os.geteuid() == 0:
                 # unopkg refuses a user install as root: it runs as nobody,
