@@ -34,7 +34,9 @@ function(zebprops_uno_component target)
         COMMENT "Generating the UNO headers of ${target} with cppumaker"
         VERBATIM)
     add_library(${target} MODULE ${arg_SOURCES} ${headers}/${first}.hpp)
-    target_include_directories(${target} PRIVATE ${headers} ${ZEBPROPS_LIBREOFFICE_INCLUDE})
+    # The office's headers and those generated from its types are not ours
+    # to keep free of warnings.
+    target_include_directories(${target} SYSTEM PRIVATE ${headers} ${ZEBPROPS_LIBREOFFICE_INCLUDE})
     target_compile_definitions(${target} PRIVATE LINUX UNX CPPU_ENV=gcc3)
     target_link_libraries(${target} PRIVATE
         ${ZEBPROPS_LIBREOFFICE_uno_cppu} ${ZEBPROPS_LIBREOFFICE_uno_cppuhelpergcc3}
