@@ -1,21 +1,21 @@
 """The five routines behind Python calls. The wrapper only lays the state out
 in a vector, as any host does, and hands back the float the library wrote: it
 does no arithmetic of its own. Many states at once (a sequence or array of
-temperatures, an array of compositions) go to the array loop in one call."""
+temperatures, an array of compositions) go to the array loop in one call.
+
+Every refusal is raised before any call, with a message that begins
+"zebprops:", names the argument (T, x, n) and, for an entry of a sequence or
+an array, the entry's index."""
 
 import ctypes
 import numbers
 import operator
 import sys
 
-from . import _build, arrays
-from .loops import open_loop
+from . import _build_facts, loader, numpy_states
+from .array_loop import open_loop
 
-MAX_COMPONENTS = _build.MAX_COMPONENTS
-
-# The five routines, each resolved by name when a library is loaded.
-ROUTINES = ("QV72NL_ZEBAVMOLW", "QV72NL_ZEBDMASS", "QV72NL_ZEBENTH", "QV72NL_ZEBMOLWTS",
-            "QV72NL_ZEBVISC")
+MAX_COMPONENTS = _build_facts.MAX_COMPONENTS
 
 # The state layout every call uses: work = [T, second value, x1 .. xn], so
 # the temperature is at position 1 and the composition starts at 3.
@@ -31,14 +31,35 @@ def _slot5_count(routine):
     return 1 if routine.__name__ == "QV72NL_ZEBAVMOLW" else 3
 
 
+def _doubles(name, values, before=()):
+    """A ctypes array of `before` and then `values`, each stored as a
+    ctypes double; a TypeError naming the first entry that is no number."""
+    try:
+        return (ctypes.c_double * max(1, len(before) + len(values)))(*before, *values)
+    except TypeError:
+        pass
+    for k, value in enumerate(values):
+        try:
+            ctypes.c_double(value)
+        except TypeError:
+            raise TypeError(f"zebprops: {name}[{k}] is {type(value).__name__}, "
+                            "not a real number") from None
+    raise AssertionError("unreachable: every entry converts on its own")
+
+
 def _composition(x):
     """x as a list of one to four entries; checked before any call."""
-    if isinstance(x, (str, bytes)) or isinstance(x, numbers.Number):
-        raise TypeError("composition must be a sequence of one to four numbers, "
+    entries = None
+    if not isinstance(x, (str, bytes, numbers.Number)):
+        try:
+            entries = list(x)
+        except TypeError:
+            pass
+    if entries is None:
+        raise TypeError("zebprops: x must be a sequence of one to four numbers, "
                         f"not {type(x).__name__}")
-    entries = list(x)
     if not 1 <= len(entries) <= MAX_COMPONENTS:
-        raise ValueError(f"composition has {len(entries)} entries; the mixture has "
+        raise ValueError(f"zebprops: x has {len(entries)} entries; the mixture has "
                          f"{MAX_COMPONENTS} components, so give one to {MAX_COMPONENTS}")
     return entries
 
@@ -73,8 +94,8 @@ def _numpy():
     try:
         import numpy
     except ImportError:
-        raise TypeError("a composition per state (an array of compositions) needs numpy, "
-                        f"which {sys.executable} cannot import") from None
+        raise TypeError("zebprops: x holds a composition per state, which needs numpy, and "
+                        f"{sys.executable} cannot import it") from None
     return numpy
 
 
@@ -85,7 +106,7 @@ class _State:
 
     def __init__(self, x):
         entries = _composition(x)
-        self.work = (ctypes.c_double * (2 + len(entries)))(0.0, 0.0, *entries)
+        self.work = _doubles("x", entries, before=(0.0, 0.0))
         self.result = (ctypes.c_double * 1)()
         ncomp = ctypes.c_int64(len(entries))
         positions = (ctypes.c_int64 * 3)(*_POSITIONS)
@@ -121,27 +142,23 @@ class Library:
     entries, component k first-to-last, in any scale; temperatures are in
     kelvin. Use :func:`zebprops.load` to get one."""
 
-    def __init__(self, cdll, path=None):
+    def __init__(self, cdll, path=None, *, found_by_rule=False):
         self.path = path
         self._cdll = cdll
         # Whether load() found it by its rule rather than from a path: a
         # copy in another process (pickle) then follows the rule there too.
-        self._by_rule = False
-        for name in ROUTINES:
-            try:
-                routine = getattr(cdll, name)
-            except AttributeError:
-                raise OSError(f"{path or cdll} is not the zebprops library: it lacks "
-                              f"routine {name}") from None
+        self._found_by_rule = found_by_rule
+        routines = loader.routines_of(cdll, path)
+        for routine in routines.values():
             # No argtypes: every argument is a ctypes object built here of
             # the routine's own type, and checking them again on each call
             # would double its cost.
             routine.restype = None
-        self._avmolw = cdll.QV72NL_ZEBAVMOLW
-        self._dmass = cdll.QV72NL_ZEBDMASS
-        self._enth = cdll.QV72NL_ZEBENTH
-        self._molwts = cdll.QV72NL_ZEBMOLWTS
-        self._visc = cdll.QV72NL_ZEBVISC
+        self._avmolw = routines["QV72NL_ZEBAVMOLW"]
+        self._dmass = routines["QV72NL_ZEBDMASS"]
+        self._enth = routines["QV72NL_ZEBENTH"]
+        self._molwts = routines["QV72NL_ZEBMOLWTS"]
+        self._visc = routines["QV72NL_ZEBVISC"]
         self._loop, self._no_loop = open_loop(path)
 
     def __repr__(self):
@@ -151,8 +168,7 @@ class Library:
         """Pickled by how it was loaded, so that a process pool or a Dask
         worker gets its own: load(path) loads the same file, and a Library
         that load() found by its rule is found by the rule again."""
-        from .loader import load
-        if self._by_rule:
+        if self._found_by_rule:
             return (load, ())
         return (load, (self.path if self.path is not None else self._cdll._name,))
 
@@ -162,9 +178,9 @@ class Library:
         return self._loop
 
     def _states(self, routine, T, x):
-        """The routine over an array of states (see arrays.evaluate)."""
-        return arrays.evaluate(_numpy(), self._array_loop(), routine, _slot5_count(routine),
-                               T, x)
+        """The routine over an array of states (see numpy_states.evaluate)."""
+        return numpy_states.evaluate(_numpy(), self._array_loop(), routine,
+                                     _slot5_count(routine), T, x)
 
     def _of_composition(self, routine, x):
         x = _reusable(x)
@@ -180,9 +196,13 @@ class Library:
 
     def molecular_weights(self, n=MAX_COMPONENTS):
         """Molecular weights (kg/kmol) of components 1 to n, as a list."""
-        n = operator.index(n)
+        try:
+            n = operator.index(n)
+        except TypeError:
+            raise TypeError(f"zebprops: n must be an integer, not {type(n).__name__}") from None
         if not 1 <= n <= MAX_COMPONENTS:
-            raise ValueError(f"n is {n}; the mixture has components 1 to {MAX_COMPONENTS}")
+            raise ValueError(f"zebprops: n is {n}; the mixture has components 1 to "
+                             f"{MAX_COMPONENTS}")
         out = (ctypes.c_double * n)()
         ncomp, first = ctypes.c_int64(n), ctypes.c_int64(1)
         self._molwts(None, None, out, ctypes.byref(ncomp), None, ctypes.byref(first), None)
@@ -223,15 +243,16 @@ class Library:
             return self._states(routine, T, state.work[2:])
         # True or False as a temperature is a slip, not 1 K or 0 K.
         if isinstance(T, bool) or (numpy is not None and isinstance(T, numpy.bool_)):
-            raise TypeError("temperature must be a real number, not bool")
+            raise TypeError("zebprops: T must be a real number, not bool")
         if isinstance(T, numbers.Real):
             # float() rounds a Fraction or an int too long for binary64 once,
             # correctly, and widens a float32 exactly.
             return state.over(routine, [float(T)])[0]
         if isinstance(T, numbers.Number):
-            raise TypeError(f"temperature must be a real number, not {type(T).__name__}")
+            raise TypeError(f"zebprops: T must be a real number, not {type(T).__name__}")
         if isinstance(T, (str, bytes)):
-            raise TypeError("temperature must be a number or a sequence of numbers")
+            raise TypeError("zebprops: T must be a number or a sequence of numbers, not "
+                            f"{type(T).__name__}")
         return self._sequence(routine, state, T)
 
     def _sequence(self, routine, state, T):
@@ -239,12 +260,28 @@ class Library:
         in one call of the loop; numpy is not needed. Each temperature is
         stored as a ctypes double, as the single call stores it."""
         loop = self._array_loop()
-        temperatures = list(T)
+        try:
+            temperatures = list(T)
+        except TypeError:
+            raise TypeError("zebprops: T must be a number or a sequence of numbers, not "
+                            f"{type(T).__name__}") from None
         n = len(temperatures)
-        t = (ctypes.c_double * max(1, n))(*temperatures)
+        t = _doubles("T", temperatures)
         out = (ctypes.c_double * max(1, n))()
         ncomp = len(state.work) - 2
         composition = ctypes.addressof(state.work) + 2 * ctypes.sizeof(ctypes.c_double)
         loop.run(routine, _slot5_count(routine), (n,), ctypes.addressof(t), (1,), composition,
                  (0,), 1, ncomp, ctypes.addressof(out), (1,))
         return list(out)[:n]
+
+
+def load(path=None):
+    """Loads the zebprops library and returns a :class:`Library`.
+
+    path defaults to $ZEBPROPS_LIBRARY, then to the library installed or
+    built beside this package (see :func:`zebprops.default_candidates`),
+    then to the system loader's own search (see
+    :func:`zebprops.system_names`). Raises OSError naming each place it
+    looked, once."""
+    cdll, path, by_rule = loader.open_library(path)
+    return Library(cdll, path, found_by_rule=by_rule)

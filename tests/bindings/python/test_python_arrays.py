@@ -146,28 +146,40 @@ class Arrays(unittest.TestCase):
                          bits(self.direct.viscosity(298.15, x)))
         self.assertEqual(bits(self.lib.density(e for e in x)), bits(self.direct.density(x)))
 
-    def test_refusals_name_the_shapes_before_any_call(self):
-        # (label, error, T, x, the shape the message names); the cases with
-        # T None are refused by all four functions, the others by the two
-        # that take a temperature.
+    def test_refusals_name_the_argument_and_shapes_before_any_call(self):
+        # (label, error, T, x, what the message says after "zebprops: ");
+        # the cases with T None are refused by all four functions, the
+        # others by the two that take a temperature.
         x = COMPOSITIONS
         cases = [
-            ("no entry", ValueError, None, numpy.empty((9, 0)), "(9, 0)"),
-            ("five entries", ValueError, None, numpy.ones((2, 5)), "(2, 5)"),
-            ("complex x", TypeError, None, x.astype(complex), "(9, 4)"),
-            ("bool x", TypeError, None, numpy.ones((2, 2), dtype=bool), "(2, 2)"),
-            ("strings", TypeError, None, numpy.array([["1", "2"]]), "(1, 2)"),
-            ("object non-number", TypeError, None, numpy.array([[1.0, "a"]], dtype=object),
-             "(1, 2)"),
+            ("no entry", ValueError, None, numpy.empty((9, 0)),
+             "x of shape (9, 0) has 0 entries on its last axis"),
+            ("five entries", ValueError, None, numpy.ones((2, 5)),
+             "x of shape (2, 5) has 5 entries on its last axis"),
+            ("scalar x", TypeError, None, numpy.array(0.5), "x must be a sequence"),
+            ("ragged x", ValueError, None, [[1.0, 2.0], [1.0]], "x is no array of numbers"),
+            ("complex x", TypeError, None, x.astype(complex),
+             "x of shape (9, 4) has dtype complex128"),
+            ("bool x", TypeError, None, numpy.ones((2, 2), dtype=bool),
+             "x of shape (2, 2) has dtype bool"),
+            ("strings", TypeError, None, numpy.array([["1", "2"]]), "x of shape (1, 2) has dtype"),
+            ("object non-number", TypeError, None, numpy.array([[1.0, 2.0], [1.0, "a"]],
+                                                               dtype=object),
+             "x of shape (2, 2) holds str at x[1, 1]"),
             ("object bool", TypeError, None, numpy.array([[1.0, True]], dtype=object),
-             "(1, 2)"),
-            ("no broadcast", ValueError, SPECIAL_T[:3], x[:2], "(3,)"),
-            ("no broadcast", ValueError, numpy.ones((2, 3)), x[:2], "(2, 4)"),
-            ("complex T", TypeError, SPECIAL_T.astype(complex), x, "(9,)"),
-            ("bool T", TypeError, numpy.array([True, False]), x[:2], "(2,)"),
-            ("object None", TypeError, numpy.array([None, 1.0]), x[:2], "(2,)"),
+             "x of shape (1, 2) holds bool at x[0, 1]"),
+            ("no broadcast", ValueError, SPECIAL_T[:3], x[:2],
+             "T of shape (3,) and x of shape (2, 4) do not broadcast"),
+            ("no broadcast", ValueError, numpy.ones((2, 3)), x[:2],
+             "T of shape (2, 3) and x of shape (2, 4) do not broadcast"),
+            ("complex T", TypeError, SPECIAL_T.astype(complex), x,
+             "T of shape (9,) has dtype complex128"),
+            ("bool T", TypeError, numpy.array([True, False]), x[:2],
+             "T of shape (2,) has dtype bool"),
+            ("object None", TypeError, numpy.array([1.0, None]), x[:2],
+             "T of shape (2,) holds NoneType at T[1]"),
         ]
-        for label, error, T, bad_x, shape in cases:
+        for label, error, T, bad_x, message in cases:
             calls = [(method, (300.0 if T is None else T, bad_x))
                      for method in ("enthalpy", "viscosity")]
             if T is None:
@@ -177,11 +189,12 @@ class Arrays(unittest.TestCase):
                 with self.subTest(label, method=method):
                     with self.assertRaises(error) as raised:
                         getattr(self.lib, method)(*args)
-                    self.assertIn(shape, str(raised.exception))
+                    self.assertTrue(str(raised.exception).startswith("zebprops: " + message),
+                                    str(raised.exception))
         self.assertEqual(self.loop.calls, 0)
 
     def test_without_the_loop_an_array_call_says_so(self):
-        with mock.patch("zebprops.loops.loop_candidates", return_value=["/nonexistent/loop"]):
+        with mock.patch("zebprops.array_loop.loop_candidates", return_value=["/nonexistent/loop"]):
             lib = zebprops.load(LIBRARY)
         x = [1.0, 2.0]
         self.assertEqual(bits(lib.viscosity(300.0, x)), bits(self.direct.viscosity(300.0, x)))

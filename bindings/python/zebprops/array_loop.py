@@ -9,10 +9,11 @@ import ctypes
 import glob
 import os
 
-from . import _build
+from . import _build_facts
+from .loader import default_candidates
 
 # The loop's file name, as the build names it.
-LOOP_FILE = _build.LOOP_FILE
+LOOP_FILE = _build_facts.LOOP_FILE
 
 c_int64, c_void_p = ctypes.c_int64, ctypes.c_void_p
 
@@ -23,7 +24,6 @@ def loop_candidates(library_path):
     directory libzebprops-arrays1 installs into, a build tree's lib/), the
     folder of the library that was loaded, then the system loader's search
     by the loop's file name."""
-    from .loader import default_candidates
     places = [os.path.join(os.path.dirname(c), LOOP_FILE) for c in default_candidates()]
     if library_path and os.path.dirname(library_path):
         places.append(os.path.join(os.path.dirname(os.path.abspath(library_path)), LOOP_FILE))
