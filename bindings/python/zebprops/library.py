@@ -8,11 +8,12 @@ Every refusal is raised before any call, with a message that begins
 an array, the entry's index."""
 
 import ctypes
+import functools
 import numbers
 import operator
 import sys
 
-from . import _build_facts, loader, numpy_states
+from . import _build_facts, containers, loader, numpy_states
 from .array_loop import open_loop
 
 MAX_COMPONENTS = _build_facts.MAX_COMPONENTS
@@ -182,7 +183,13 @@ class Library:
         return numpy_states.evaluate(_numpy(), self._array_loop(), routine,
                                      _slot5_count(routine), T, x)
 
-    def _of_composition(self, routine, x):
+    def _of_composition(self, routine, key, x):
+        if containers.any_of_theirs(x):
+            return containers.apply(functools.partial(self._of_plain_composition, routine), key,
+                                    containers.NO_TEMPERATURE, x)
+        return self._of_plain_composition(routine, x)
+
+    def _of_plain_composition(self, routine, x):
         x = _reusable(x)
         if _per_point(x):
             return self._states(routine, None, x)
@@ -192,7 +199,7 @@ class Library:
         """Average molecular weight (kg/kmol), the composition normalised by
         its sum. An array x of compositions along its last axis gives an
         array of shape x.shape[:-1]."""
-        return self._of_composition(self._avmolw, x)
+        return self._of_composition(self._avmolw, "average_molecular_weight", x)
 
     def molecular_weights(self, n=MAX_COMPONENTS):
         """Molecular weights (kg/kmol) of components 1 to n, as a list."""
@@ -211,7 +218,7 @@ class Library:
     def density(self, x):
         """Mass density (kg/m³); it does not depend on temperature. x as
         for :meth:`average_molecular_weight`."""
-        return self._of_composition(self._dmass, x)
+        return self._of_composition(self._dmass, "density", x)
 
     def enthalpy(self, T, x):
         """Enthalpy (kJ/mol of the composition's basis) from the ice point.
@@ -226,14 +233,25 @@ class Library:
         x may hold a composition per state on its last axis (a numpy array
         of two or more dimensions, or anything numpy.asarray makes one of):
         the shapes of T and x[..., 0] then broadcast by numpy's rules, and
-        the result is a float64 array of the broadcast shape."""
-        return self._over_temperatures(self._enth, T, x)
+        the result is a float64 array of the broadcast shape.
+
+        pandas, xarray and pint objects give results of their kind: a
+        Series named after the property with the states' index, a
+        DataArray with the arguments' dimensions and coordinates, a
+        Quantity in kJ/mol (see containers.py)."""
+        return self._over_temperatures(self._enth, "enthalpy", T, x)
 
     def viscosity(self, T, x):
         """Viscosity (Pa·s). T as for :meth:`enthalpy`."""
-        return self._over_temperatures(self._visc, T, x)
+        return self._over_temperatures(self._visc, "viscosity", T, x)
 
-    def _over_temperatures(self, routine, T, x):
+    def _over_temperatures(self, routine, key, T, x):
+        if containers.any_of_theirs(T, x):
+            return containers.apply(functools.partial(self._over_plain_temperatures, routine),
+                                    key, T, x)
+        return self._over_plain_temperatures(routine, T, x)
+
+    def _over_plain_temperatures(self, routine, T, x):
         x = _reusable(x)
         if _per_point(x):
             return self._states(routine, T, x)
