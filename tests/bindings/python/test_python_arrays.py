@@ -4,11 +4,14 @@ on that element's temperature and composition; one foreign call per array;
 every refusal before any call, naming the shapes; an array call without
 the loop says so."""
 
+import copy
+import ctypes
 import math
 import os
 import shutil
 import subprocess
 import tempfile
+import threading
 import unittest
 from unittest import mock
 
@@ -26,6 +29,15 @@ COMPOSITIONS = numpy.array([[0.1, 0.2, 0.3, 0.4], [1.0, 0.0, 0.0, 0.0], [-0.0, 1
                             [inf, 1.0, 1.0, 1.0], [1e-300, 2.5, 7.0, 1e300],
                             [5e-324, -5e-324, 1.0, 0.0]])
 GRID = numpy.linspace(250.0, 450.0, 24).reshape(2, 3, 4)
+
+
+def packed_records():
+    """Records of a 4-byte id beside float64 fields, packed: each field's
+    stride is 12 or 36 bytes, no whole number of doubles."""
+    records = numpy.zeros(len(SPECIAL_T), dtype=[("id", "<i4"), ("T", "<f8"),
+                                                 ("x", "<f8", (4,))])
+    records["T"], records["x"], records["id"] = SPECIAL_T, COMPOSITIONS, -1
+    return records
 
 
 def temperature_cases():
@@ -50,6 +62,10 @@ def temperature_cases():
         ("negative strides", SPECIAL_T[::-1], x[::-1, ::-1]),
         ("Fortran order", numpy.asfortranarray(GRID[0]), numpy.asfortranarray(x[:4])),
         ("int dtypes", numpy.arange(250, 475, 25), numpy.arange(36).reshape(9, 4) - 10),
+        ("unsigned dtypes", numpy.arange(250, 475, 25, dtype=numpy.uint16),
+         numpy.array([2 ** 64 - 1, 2 ** 53 + 1, 0, 7] * 9, dtype=numpy.uint64).reshape(9, 4)),
+        ("fields of packed records, strides of 12 and 36 bytes", packed_records()["T"],
+         packed_records()["x"]),
         ("float32", *narrow),
         ("nested lists", [[250.0], [300.0]], x[:3].tolist()),
         ("object dtype of reals", numpy.array([250, 300.5], dtype=object),
@@ -67,6 +83,9 @@ def composition_cases():
         ("strided", x[::3, 1:]), ("negative strides", x[::-1, ::-1]),
         ("Fortran order", numpy.asfortranarray(x)), ("int", numpy.arange(12).reshape(4, 3)),
         ("nested lists", x[:2, :3].tolist()), ("float16", half),
+        ("uint8", numpy.arange(12, dtype=numpy.uint8).reshape(4, 3)),
+        ("uint64", numpy.array([[2 ** 64 - 1, 1], [2 ** 53 + 1, 3]], dtype=numpy.uint64)),
+        ("a field of packed records, strides of 36 bytes", packed_records()["x"]),
     ]
 
 
@@ -178,6 +197,10 @@ class Arrays(unittest.TestCase):
              "T of shape (2,) has dtype bool"),
             ("object None", TypeError, numpy.array([1.0, None]), x[:2],
              "T of shape (2,) holds NoneType at T[1]"),
+            ("an empty composition", ValueError, None, numpy.array([]), "x has 0 entries"),
+            ("a list of T, five entries", ValueError, [300.0, 310.0], numpy.ones(5),
+             "x has 5 entries"),
+            ("a list of T, a text", TypeError, [300.0, "310"], x[0], "T[1] is str"),
         ]
         for label, error, T, bad_x, message in cases:
             calls = [(method, (300.0 if T is None else T, bad_x))
@@ -187,11 +210,33 @@ class Arrays(unittest.TestCase):
                                                             "density")]
             for method, args in calls:
                 with self.subTest(label, method=method):
+                    given = copy.deepcopy(args)
                     with self.assertRaises(error) as raised:
                         getattr(self.lib, method)(*args)
                     self.assertTrue(str(raised.exception).startswith("zebprops: " + message),
                                     str(raised.exception))
+                    self.assertEqual(repr(args), repr(given), "the arguments are left as given")
         self.assertEqual(self.loop.calls, 0)
+
+    def test_the_loops_own_refusals_write_nothing(self):
+        # The package never hands the loop what it refuses; should it ever,
+        # the loop's status reaches the caller as an error, and the output
+        # is as it was.
+        loop = self.loop.loop
+        x, t = numpy.ones((3, 4)), numpy.full(3, 300.0)
+        routine = self.lib._visc
+        cases = [("no routine", None, 3, (3,), -1), ("slot 5 read as two", routine, 2, (3,), -3),
+                 ("a negative extent", routine, 3, (-1,), -2),
+                 ("too many dimensions", routine, 3, (1,) * 65, -2)]
+        for label, given, slot5, shape, status in cases:
+            with self.subTest(label):
+                out = numpy.full(3, -7.5)
+                strides = [1] * len(shape)
+                with self.assertRaisesRegex(RuntimeError, rf"^zebprops: the array loop .* "
+                                                          rf"refused the call \(status {status}\)"):
+                    loop.run(given, slot5, shape, t.ctypes.data, strides, x.ctypes.data,
+                             [4] * len(shape), 1, 4, out.ctypes.data, strides)
+                self.assertEqual(out.tolist(), [-7.5] * 3)
 
     def test_without_the_loop_an_array_call_says_so(self):
         with mock.patch("zebprops.array_loop.loop_candidates", return_value=["/nonexistent/loop"]):
@@ -220,19 +265,25 @@ ROUTINE(QV72NL_ZEBVISC) { r[*at - 1] = -w[p[0] - 1] - w[p[2] - 1]; }
 """
 
 
+def build_stand_in(test, source):
+    """The C source built into a shared library in a folder of the test's
+    own; its path."""
+    folder = tempfile.mkdtemp()
+    test.addCleanup(shutil.rmtree, folder)
+    c_file, path = os.path.join(folder, "stand_in.c"), os.path.join(folder, "stand_in.so")
+    with open(c_file, "w") as f:
+        f.write(source)
+    subprocess.run([os.environ.get("CC", "cc"), "-shared", "-fPIC", "-w", c_file, "-o", path],
+                   check=True)
+    return path
+
+
 class WhicheverLibraryIsLoaded(unittest.TestCase):
     """The loop calls the routines of the library the package loaded, not
     the library it is linked against."""
 
     def test_the_loop_calls_the_loaded_library(self):
-        folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, folder)
-        source, path = os.path.join(folder, "stand_in.c"), os.path.join(folder, "stand_in.so")
-        with open(source, "w") as f:
-            f.write(STAND_IN)
-        subprocess.run([os.environ.get("CC", "cc"), "-shared", "-fPIC", "-w", source,
-                        "-o", path], check=True)
-        lib = zebprops.load(path)
+        lib = zebprops.load(build_stand_in(self, STAND_IN))
         x = numpy.array([[0.5, 1.0], [2.0, 3.0]])
         self.assertEqual(lib.viscosity(numpy.array([300.0, 310.0]), x).tolist(),
                          [-300.5, -312.0])
@@ -241,5 +292,60 @@ class WhicheverLibraryIsLoaded(unittest.TestCase):
         self.assertEqual(lib.average_molecular_weight(x).tolist(), [1000.5, 1002.0])
 
 
+# A viscosity that returns only once another Python thread has answered it:
+# it writes a byte to one pipe and waits for one on the other, up to
+# DEADLINE_MS, giving 1.0 when the answer came and 0.0 when it did not (and
+# at once for every later state, so that a fault costs one deadline). The
+# answering thread needs Python's lock, so it can only answer while the
+# array call has let go of it.
+WAITING_STAND_IN = "\n".join(line for line in STAND_IN.splitlines()
+                             if "QV72NL_ZEBVISC" not in line) + r"""
+#include <poll.h>
+#include <unistd.h>
+#define DEADLINE_MS 20000
+static int asking = -1, answered = -1, gave_up = 0;
+void stand_in_pipes(int ask, int answer) { asking = ask; answered = answer; }
+ROUTINE(QV72NL_ZEBVISC)
+{
+    char byte = 'q';
+    struct pollfd answer = {answered, POLLIN, 0};
+    int ok = !gave_up && write(asking, &byte, 1) == 1 &&
+             poll(&answer, 1, DEADLINE_MS) == 1 && read(answered, &byte, 1) == 1;
+    gave_up = !ok;
+    r[*at - 1] = ok ? 1.0 : 0.0;
+}
+"""
+
+
+class ThePythonLockIsReleased(unittest.TestCase):
+    """While the loop runs, other Python threads run: each state's routine
+    waits until a Python thread has answered it."""
+
+    def test_array_calls_let_other_threads_run(self):
+        path = build_stand_in(self, WAITING_STAND_IN)
+        ask_r, ask_w = os.pipe()
+        answer_r, answer_w = os.pipe()
+        for fd in (ask_r, ask_w, answer_r, answer_w):
+            self.addCleanup(os.close, fd)
+        ctypes.CDLL(path).stand_in_pipes(ask_w, answer_r)
+        lib = zebprops.load(path)
+        answered = []
+
+        def answer():
+            while os.read(ask_r, 1):
+                answered.append(threading.get_ident())
+                os.write(answer_w, b"a")
+
+        threading.Thread(target=answer, daemon=True).start()
+        calls = [("a list of T", lambda: lib.viscosity([300.0, 310.0], [1.0]), [1.0, 1.0]),
+                 ("an array of T", lambda: lib.viscosity(numpy.full(3, 300.0), [1.0]).tolist(),
+                  [1.0] * 3),
+                 ("a composition per state",
+                  lambda: lib.viscosity(300.0, numpy.ones((2, 4))).tolist(), [1.0, 1.0])]
+        for label, call, want in calls:
+            with self.subTest(label):
+                self.assertEqual(call(), want, "a state's routine waited in vain for another "
+                                 "Python thread: the array call held Python's lock")
+        self.assertEqual(len(answered), 7)
 if __name__ == "__main__":
     unittest.main()

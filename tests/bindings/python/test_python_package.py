@@ -23,7 +23,7 @@ from zebprops.temperatures import parse_range
 from direct_calls import DirectCalls, bits
 
 from library_under_test import LIBRARY
-from library_files import LINUX_LIBRARY
+from library_files import LINUX_LIBRARY, LINUX_LOOP
 PACKAGE_DIR = os.path.dirname(os.path.abspath(zebprops.__file__))
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(PACKAGE_DIR)))
 nan, inf = math.nan, math.inf
@@ -303,6 +303,22 @@ class DefaultSearch(unittest.TestCase):
         status, message = self.load_from(package)
         self.assertEqual(status, 3)
         self.assertIn(bad + " (", message)
+
+    def test_a_library_loaded_by_path_finds_the_loop_beside_it(self):
+        # Neither in a build tree nor in a wheel: a folder of the user's.
+        package = self.package_at("anywhere")
+        library = self.library_at("elsewhere", LINUX_LIBRARY)
+        loop = shutil.copy(os.environ["ZEBPROPS_ARRAYS_LIBRARY"],
+                           os.path.join(os.path.dirname(library), LINUX_LOOP))
+        script = ("import sys, zebprops\nlib = zebprops.load(sys.argv[1])\n"
+                  "print(lib._loop and lib._loop.path)\n"
+                  "print(*(v.hex() for v in lib.viscosity([300.0, 310.0], [1.0, 2.0])))\n")
+        done = subprocess.run([sys.executable, "-c", script, library], capture_output=True,
+                              text=True, env=python_env(PYTHONPATH=package), timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        direct = DirectCalls(LIBRARY)
+        self.assertEqual(done.stdout.splitlines(), [
+            loop, " ".join(direct.viscosity(t, [1.0, 2.0]).hex() for t in (300.0, 310.0))])
 
     def test_the_system_loader_finds_one_on_ld_library_path(self):
         # A venv or a checkout without a build, and a library the user put on
