@@ -66,14 +66,18 @@ def seeds():
     yield "count-five-avmolw", seed("avmolw", 5, comp=1)
 
 
-def main():
-    # One seed corpus: both targets decode the same input layout.
-    folder = pathlib.Path(__file__).resolve().parent / "corpus"
+def write_corpus(folder, cases):
+    """Replaces the files in `folder` with one file per (name, bytes) case."""
     folder.mkdir(parents=True, exist_ok=True)
     for old in folder.iterdir():
         old.unlink()
-    for name, data in seeds():
+    for name, data in cases:
         (folder / name).write_bytes(data)
+
+
+def main():
+    # One seed corpus: both targets decode the same input layout.
+    write_corpus(pathlib.Path(__file__).resolve().parent / "corpus", seeds())
 
 
 if __name__ == "__main__":

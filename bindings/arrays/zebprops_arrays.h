@@ -17,7 +17,8 @@
  * Nothing is validated beyond the arguments of the loop itself: the routine
  * gives NaN, infinity or 0.0 for degenerate states as it always does.
  *
- * Three entry points, the same loop:
+ * Three entry points, the same loop (and, at the end, the temperature at a
+ * given enthalpy, in the same three shapes):
  *
  *   zebprops_arrays_apply      by value; the routine is a function pointer
  *                              the host resolved from the library it loaded
@@ -114,6 +115,40 @@ ZEBPROPS_ARRAYS_API void zebprops_arrays_apply_code_r(
     const int32_t *code, const int32_t *n, const double *t, const int32_t *t_stride,
     const double *x, const int32_t *x_stride, const int32_t *x_entry_stride,
     const int32_t *ncomp, double *out, const int32_t *out_stride, int32_t *status);
+
+/* The temperature at a given enthalpy (temperature_from_enthalpy.c; the
+ * contract is in docs/numerical.md): of the doubles T in [200 K, 2000 K],
+ * the smallest whose enthalpy ENTH(T) is nearest to h, distances compared
+ * exactly, so the smallest T with ENTH(T) == h wherever one exists; h =
+ * +inf or -inf gives the T of the largest or smallest ENTH on the domain.
+ * A quiet NaN for a NaN h, an ncomp outside 1..4, an entry that is
+ * negative or not finite, a largest entry below 2^-1000 (all zero) or an
+ * ENTH not finite at 200 or 2000 K. A few dozen calls of the routine for
+ * one result (docs/benchmarks.md); no state, no allocation, any thread.
+ *
+ * enthalpy  QV72NL_ZEBENTH, resolved from the library the host loaded;
+ *           NULL gives NaN (or ZEBPROPS_ARRAYS_BAD_ROUTINE)
+ * x         ncomp consecutive entries */
+ZEBPROPS_ARRAYS_API double zebprops_arrays_temperature_from_enthalpy(
+    zebprops_mixture_fn enthalpy, double h, const double *x, int64_t ncomp);
+
+/* The same over an array of points, laid out as for zebprops_arrays_apply:
+ * point (i1, .., ind) has enthalpy h[sum ik * h_strides[k]], composition
+ * entry j at x[sum ik * x_strides[k] + j * x_entry_stride], and its
+ * temperature goes to out[sum ik * out_strides[k]]. Each element is the
+ * bits of zebprops_arrays_temperature_from_enthalpy on that point; a
+ * refused point is NaN, never a status. */
+ZEBPROPS_ARRAYS_API int64_t zebprops_arrays_temperature_from_enthalpy_apply(
+    zebprops_mixture_fn enthalpy, int64_t ndim, const int64_t *shape, const double *h,
+    const int64_t *h_strides, const double *x, const int64_t *x_strides,
+    int64_t x_entry_stride, int64_t ncomp, double *out, const int64_t *out_strides);
+
+/* n points in one dimension, with the QV72NL_ZEBENTH of the library this
+ * one is linked against, for hosts that pass no function pointers (.NET's
+ * P/Invoke): strides as for zebprops_arrays_apply_code. */
+ZEBPROPS_ARRAYS_API int64_t zebprops_arrays_temperature_from_enthalpy_linked(
+    int64_t n, const double *h, int64_t h_stride, const double *x, int64_t x_stride,
+    int64_t x_entry_stride, int64_t ncomp, double *out, int64_t out_stride);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
-"""What the loader sees of the built array loop: its three entry points and
-nothing else, its SONAME, the libraries it needs (the zebprops library,
-found beside it, and libc) and the glibc floor the library keeps."""
+"""What the loader sees of the built array loop: its six entry points (the
+loop's three and the inverse's three) and nothing else, its SONAME, the
+libraries it needs (the zebprops library, found beside it, and libc) and
+the glibc floor the library keeps."""
 
 import os
 import re
@@ -22,11 +23,14 @@ def tool(*args):
 
 
 class LoopBinary(unittest.TestCase):
-    def test_exports_exactly_its_three_entry_points(self):
+    def test_exports_exactly_its_six_entry_points(self):
         names = [line.split()[-1] for line in tool(NM, "-D", "--defined-only", LOOP)
                  .splitlines() if line.strip()]
-        self.assertEqual(sorted(names), ["zebprops_arrays_apply", "zebprops_arrays_apply_code",
-                                         "zebprops_arrays_apply_code_r"])
+        self.assertEqual(sorted(names), [
+            "zebprops_arrays_apply", "zebprops_arrays_apply_code", "zebprops_arrays_apply_code_r",
+            "zebprops_arrays_temperature_from_enthalpy",
+            "zebprops_arrays_temperature_from_enthalpy_apply",
+            "zebprops_arrays_temperature_from_enthalpy_linked"])
 
     def test_soname_needs_and_run_path(self):
         dynamic = tool(READELF, "-d", LOOP)
