@@ -26,8 +26,13 @@ import sys
 
 from ._build_facts import PROPERTIES
 
-# Each property's unit, by its key (the Library method's name).
-_UNITS = {key: unit for key, _, unit, _ in PROPERTIES}
+# Each result's unit, by its key: the Library method's name, or
+# "temperature" for temperature_from_enthalpy.
+_UNITS = {**{key: unit for key, _, unit, _ in PROPERTIES}, "temperature": "K"}
+# What the first argument of each kind of function is, by its name: the
+# unit its values are taken in, and how a refusal names it.
+_FIRST = {"T": ("kelvin", "a temperature"),
+          "h": ("kJ/mol", "an enthalpy, energy per amount of substance")}
 
 # Stands for the temperature of a function of the composition alone.
 NO_TEMPERATURE = object()
@@ -54,54 +59,56 @@ def any_of_theirs(*arguments):
     return bool(types) and any(isinstance(a, types) for a in arguments)
 
 
-def apply(compute, key, T, x):
+def apply(compute, key, T, x, name="T"):
     """compute(T, x), or compute(x) where T is NO_TEMPERATURE, on the plain
-    values of T and x, its result in the containers they came in."""
-    quantity, T, x = _without_units(T, x)
+    values of T and x, its result in the containers they came in; name is
+    the first argument's, T or h (an enthalpy, for the temperature at it)."""
+    quantity, T, x = _without_units(T, x, name)
     dataarray = _module_type("xarray", "DataArray")
     if dataarray is not None and (isinstance(T, dataarray) or isinstance(x, dataarray)):
-        result = _over_dataarrays(compute, key, T, x)
+        result = _over_dataarrays(compute, key, T, x, name)
     else:
-        result = _over_pandas(compute, key, T, x)
+        result = _over_pandas(compute, key, T, x, name)
     return result if quantity is None else quantity(result, _UNITS[key])
 
 
-def _without_units(T, x):
-    """(the Quantity class of the arguments' registry or None, T in kelvin,
-    x dimensionless), each a magnitude where it was a Quantity."""
+def _without_units(T, x, name):
+    """(the Quantity class of the arguments' registry or None, T in its
+    unit, x dimensionless), each a magnitude where it was a Quantity."""
     quantity_type = _module_type("pint", "Quantity")
     if quantity_type is None:
         return None, T, x
     quantity = None
     if isinstance(T, quantity_type):
-        T, quantity = _magnitude(T, "T", "[temperature]", "kelvin", "a temperature"), type(T)
+        T, quantity = _magnitude(T, name, *_FIRST[name]), type(T)
     if isinstance(x, quantity_type):
-        x, quantity = _magnitude(x, "x", "dimensionless", "dimensionless",
-                                 "a dimensionless composition"), quantity or type(x)
+        x, quantity = _magnitude(x, "x", "dimensionless", "a dimensionless composition"), \
+            quantity or type(x)
     return quantity, T, x
 
 
-def _magnitude(value, name, dimension, unit, what):
-    found = str(value.dimensionality)
-    if found != dimension:
+def _magnitude(value, name, unit, what):
+    """value's magnitude in unit, refused unless it has unit's dimension."""
+    found = value.dimensionality
+    if found != type(value)(1, unit).dimensionality:
         raise TypeError(f"zebprops: {name} is in {value.units}, of dimension {found}; "
                         f"give {what}")
     return value.m_as(unit)
 
 
-def _over_dataarrays(compute, key, T, x):
+def _over_dataarrays(compute, key, T, x, name):
     xarray = sys.modules["xarray"]
-    for name, value in (("T", T), ("x", x)):
+    for argument, value in ((name, T), ("x", x)):
         if _is_pandas(value):
-            raise TypeError(f"zebprops: {name} is a pandas {type(value).__name__} beside an "
-                            "xarray DataArray; give both as DataArrays")
+            raise TypeError(f"zebprops: {argument} is a pandas {type(value).__name__} beside "
+                            "an xarray DataArray; give both as DataArrays")
     dataarray = xarray.DataArray
     if isinstance(T, dataarray) and isinstance(x, dataarray):
         try:
             xarray.align(T, x, join="exact")
         except ValueError as error:
-            raise ValueError(f"zebprops: the coordinates of T and x differ, and nothing is "
-                             f"aligned silently: {error}") from None
+            raise ValueError(f"zebprops: the coordinates of {name} and x differ, and nothing "
+                             f"is aligned silently: {error}") from None
     composition = [x.dims[-1]] if isinstance(x, dataarray) and x.ndim else []
     if T is NO_TEMPERATURE:
         arguments, core = (x,), [composition]
@@ -119,19 +126,19 @@ def _is_pandas(value):
     return bool(types) and isinstance(value, types)
 
 
-def _over_pandas(compute, key, T, x):
+def _over_pandas(compute, key, T, x, name):
     if not (_is_pandas(T) or _is_pandas(x)):
         return _call(compute, T, x)
     import numpy  # pandas has loaded it
     pandas = sys.modules["pandas"]
     index = None
     if isinstance(T, pandas.DataFrame):
-        raise TypeError("zebprops: T is a DataFrame; give a Series of temperatures (a column)")
+        raise TypeError(f"zebprops: {name} is a DataFrame; give a Series (a column)")
     if isinstance(T, pandas.Series):
-        index, T = ("T", T.index), _series_values(numpy, T, "T")
+        index, T = (name, T.index), _series_values(numpy, T, name)
     if isinstance(x, pandas.DataFrame):
         if index is not None and not index[1].equals(x.index):
-            raise ValueError("zebprops: the index of T and the index of x differ "
+            raise ValueError(f"zebprops: the index of {name} and the index of x differ "
                              f"({_difference(index[1], x.index)}), and nothing is aligned "
                              "silently: give both the same index")
         index = index or ("x", x.index)

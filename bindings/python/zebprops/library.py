@@ -178,10 +178,18 @@ class Library:
             raise OSError(self._no_loop)
         return self._loop
 
-    def _states(self, routine, T, x):
+    def _walk(self, routine, inverse=False):
+        """The array loop's entry with routine bound: the loop itself, or
+        (inverse, routine the enthalpy) the search for the temperature at
+        a given enthalpy."""
+        loop = self._array_loop()
+        if inverse:
+            return functools.partial(loop.temperatures_from_enthalpy, routine)
+        return functools.partial(loop.run, routine, _slot5_count(routine))
+
+    def _states(self, routine, T, x, name="T", inverse=False):
         """The routine over an array of states (see numpy_states.evaluate)."""
-        return numpy_states.evaluate(_numpy(), self._array_loop(), routine,
-                                     _slot5_count(routine), T, x)
+        return numpy_states.evaluate(_numpy(), self._walk(routine, inverse), T, x, name)
 
     def _of_composition(self, routine, key, x):
         if containers.any_of_theirs(x):
@@ -245,53 +253,68 @@ class Library:
         """Viscosity (Pa·s). T as for :meth:`enthalpy`."""
         return self._over_temperatures(self._visc, "viscosity", T, x)
 
-    def _over_temperatures(self, routine, key, T, x):
-        if containers.any_of_theirs(T, x):
-            return containers.apply(functools.partial(self._over_plain_temperatures, routine),
-                                    key, T, x)
-        return self._over_plain_temperatures(routine, T, x)
+    def temperature_from_enthalpy(self, h, x):
+        """The temperature (K) at which the enthalpy is h (kJ/mol of the
+        composition's basis): of the doubles in [200 K, 2000 K], the
+        smallest whose enthalpy is nearest to h; NaN where the composition
+        or h is outside what the search takes (docs/numerical.md, "The
+        temperature at a given enthalpy"). h and x as T and x for
+        :meth:`enthalpy`; a pint Quantity h in any unit of energy per
+        amount of substance gives a Quantity in kelvin."""
+        return self._over_temperatures(self._enth, "temperature", h, x, name="h",
+                                       inverse=True)
 
-    def _over_plain_temperatures(self, routine, T, x):
+    def _over_temperatures(self, routine, key, T, x, name="T", inverse=False):
+        """routine over T (the argument called name) and x, or with inverse
+        the temperature at each enthalpy T, by the package's array rules."""
+        if containers.any_of_theirs(T, x):
+            return containers.apply(functools.partial(self._over_plain_temperatures, routine,
+                                                      name=name, inverse=inverse),
+                                    key, T, x, name=name)
+        return self._over_plain_temperatures(routine, T, x, name, inverse)
+
+    def _over_plain_temperatures(self, routine, T, x, name="T", inverse=False):
         x = _reusable(x)
         if _per_point(x):
-            return self._states(routine, T, x)
+            return self._states(routine, T, x, name, inverse)
         state = _State(x)
         numpy = sys.modules.get("numpy")  # an array can only come from a loaded numpy
         if numpy is not None and isinstance(T, numpy.ndarray):
-            return self._states(routine, T, state.work[2:])
+            return self._states(routine, T, state.work[2:], name, inverse)
         # True or False as a temperature is a slip, not 1 K or 0 K.
         if isinstance(T, bool) or (numpy is not None and isinstance(T, numpy.bool_)):
-            raise TypeError("zebprops: T must be a real number, not bool")
+            raise TypeError(f"zebprops: {name} must be a real number, not bool")
         if isinstance(T, numbers.Real):
             # float() rounds a Fraction or an int too long for binary64 once,
             # correctly, and widens a float32 exactly.
+            if inverse:
+                return self._sequence(routine, state, [float(T)], name, inverse)[0]
             return state.over(routine, [float(T)])[0]
         if isinstance(T, numbers.Number):
-            raise TypeError(f"zebprops: T must be a real number, not {type(T).__name__}")
+            raise TypeError(f"zebprops: {name} must be a real number, not {type(T).__name__}")
         if isinstance(T, (str, bytes)):
-            raise TypeError("zebprops: T must be a number or a sequence of numbers, not "
+            raise TypeError(f"zebprops: {name} must be a number or a sequence of numbers, not "
                             f"{type(T).__name__}")
-        return self._sequence(routine, state, T)
+        return self._sequence(routine, state, T, name, inverse)
 
-    def _sequence(self, routine, state, T):
-        """A list of the routine's results at the temperatures of a sequence,
-        in one call of the loop; numpy is not needed. Each temperature is
-        stored as a ctypes double, as the single call stores it."""
-        loop = self._array_loop()
+    def _sequence(self, routine, state, T, name="T", inverse=False):
+        """A list of the routine's results at the values of a sequence, in
+        one call of the loop; numpy is not needed. Each value is stored as
+        a ctypes double, as the single call stores it."""
+        walk = self._walk(routine, inverse)
         try:
-            temperatures = list(T)
+            values = list(T)
         except TypeError:
-            raise TypeError("zebprops: T must be a number or a sequence of numbers, not "
+            raise TypeError(f"zebprops: {name} must be a number or a sequence of numbers, not "
                             f"{type(T).__name__}") from None
-        n = len(temperatures)
-        t = _doubles("T", temperatures)
+        n = len(values)
+        t = _doubles(name, values)
         out = (ctypes.c_double * max(1, n))()
         ncomp = len(state.work) - 2
         composition = ctypes.addressof(state.work) + 2 * ctypes.sizeof(ctypes.c_double)
-        loop.run(routine, _slot5_count(routine), (n,), ctypes.addressof(t), (1,), composition,
-                 (0,), 1, ncomp, ctypes.addressof(out), (1,))
+        walk((n,), ctypes.addressof(t), (1,), composition, (0,), 1, ncomp,
+             ctypes.addressof(out), (1,))
         return list(out)[:n]
-
 
 def load(path=None):
     """Loads the zebprops library and returns a :class:`Library`.

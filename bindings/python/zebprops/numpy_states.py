@@ -56,24 +56,24 @@ def _elements(array):
     return [s // _DOUBLE for s in array.strides]
 
 
-def evaluate(numpy, loop, routine, slot5_count, T, x):
-    """The routine, reading slot5_count integers in slot 5, at every state:
-    T (None for a routine that reads no temperature) broadcast against
-    x[..., 0]. A float64 array of the broadcast shape."""
+def evaluate(numpy, walk, T, x, name="T"):
+    """walk (a Loop entry with its routine bound) at every state: T (None
+    for a routine that reads no temperature; name is its argument's)
+    broadcast against x[..., 0]. A float64 array of the broadcast shape."""
     compositions = _compositions(numpy, x)
     states = compositions.shape[:-1]
     if T is None:
         temperatures = None
         shape = states
     else:
-        temperatures = _real(numpy, T, "T")
+        temperatures = _real(numpy, T, name)
         try:
             # Zero-stride views of one element: the shapes alone, no memory.
             one = numpy.empty((), dtype=numpy.bool_)
             shape = numpy.broadcast(numpy.broadcast_to(one, temperatures.shape),
                                     numpy.broadcast_to(one, states)).shape
         except ValueError:
-            raise ValueError(f"zebprops: T of shape {temperatures.shape} and x of shape "
+            raise ValueError(f"zebprops: {name} of shape {temperatures.shape} and x of shape "
                              f"{compositions.shape} do not broadcast: the states' shapes are "
                              f"{temperatures.shape} and {states}") from None
         temperatures = numpy.broadcast_to(temperatures, shape)
@@ -86,7 +86,6 @@ def evaluate(numpy, loop, routine, slot5_count, T, x):
     else:
         t, t_strides = temperatures.ctypes.data, _elements(temperatures)
     # Keep the views alive across the call: their addresses are all it gets.
-    loop.run(routine, slot5_count, shape, t, t_strides, compositions.ctypes.data, x_strides[:-1],
-             x_strides[-1], n, out.ctypes.data, _elements(out))
+    walk(shape, t, t_strides, compositions.ctypes.data, x_strides[:-1], x_strides[-1], n,
+         out.ctypes.data, _elements(out))
     return out
-

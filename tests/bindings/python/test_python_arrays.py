@@ -70,6 +70,7 @@ def temperature_cases():
         ("nested lists", [[250.0], [300.0]], x[:3].tolist()),
         ("object dtype of reals", numpy.array([250, 300.5], dtype=object),
          numpy.array([[1, 2.5], [0.5, 3]], dtype=object)),
+        ("values of enthalpies", numpy.linspace(-8.0, 60.0, 9)[:, None], x[:4]),
     ]
 
 
@@ -99,9 +100,36 @@ class CountingLoop:
         self.calls += 1
         return self.loop.run(*args)
 
+    def temperatures_from_enthalpy(self, *args):
+        self.calls += 1
+        return self.loop.temperatures_from_enthalpy(*args)
+
+
+class DirectCallsAndSearch(DirectCalls):
+    """The direct calls, and the temperature at a given enthalpy straight
+    from the loop's one-point entry on the library's QV72NL_ZEBENTH."""
+
+    def __init__(self, path):
+        super().__init__(path)
+        search = ctypes.CDLL(os.environ["ZEBPROPS_ARRAYS_LIBRARY"])
+        search = search.zebprops_arrays_temperature_from_enthalpy
+        search.restype = ctypes.c_double
+        search.argtypes = (ctypes.c_void_p, ctypes.c_double, ctypes.POINTER(ctypes.c_double),
+                           ctypes.c_int64)
+        self.search, self.enth = search, ctypes.cast(self.lib.QV72NL_ZEBENTH, ctypes.c_void_p)
+
+    def temperature_from_enthalpy(self, h, composition):
+        x = (ctypes.c_double * len(composition))(*composition)
+        return self.search(self.enth, h, x, len(composition))
+
+
+# The functions of a temperature (or, for the search, of an enthalpy) and
+# a composition, and each one's first argument.
+FIRST = {"enthalpy": "T", "viscosity": "T", "temperature_from_enthalpy": "h"}
+
 
 class Arrays(unittest.TestCase):
-    direct = DirectCalls(LIBRARY)
+    direct = DirectCallsAndSearch(LIBRARY)
 
     def setUp(self):
         self.lib = zebprops.load(LIBRARY)
@@ -133,7 +161,7 @@ class Arrays(unittest.TestCase):
 
     def test_temperature_functions_broadcast_with_the_direct_calls_bits(self):
         for label, T, x in temperature_cases():
-            for method in ("enthalpy", "viscosity"):
+            for method in FIRST:
                 with self.subTest(label, method=method):
                     calls = self.loop.calls
                     self.check(method, T, x, T, x)
@@ -149,7 +177,7 @@ class Arrays(unittest.TestCase):
 
     def test_one_composition_keeps_todays_types(self):
         x = [0.1, 0.2, 0.3, 0.4]
-        for method in ("enthalpy", "viscosity"):
+        for method in FIRST:
             with self.subTest(method):
                 scalar = getattr(self.lib, method)(298.15, numpy.array(x))
                 self.assertIs(type(scalar), float)
@@ -165,10 +193,25 @@ class Arrays(unittest.TestCase):
                          bits(self.direct.viscosity(298.15, x)))
         self.assertEqual(bits(self.lib.density(e for e in x)), bits(self.direct.density(x)))
 
+    def test_the_temperature_at_an_enthalpy_comes_back(self):
+        # The search's own tests hold it to its contract; here, through the
+        # package, each enthalpy of a temperature of the domain leads back
+        # to a temperature of that enthalpy, no higher.
+        temperatures = numpy.array([200.0, numpy.nextafter(200.0, 300.0), 273.1499938964844,
+                                    273.15, 298.15, 1900.0, numpy.nextafter(2000.0, 0.0),
+                                    2000.0])
+        x = numpy.array([[0.1, 0.2, 0.3, 0.4], [0.0, 0.0, 0.0, 1.0],
+                         [1e-300, 2.5e-300, 7e-300, 1e-300]])
+        h = self.lib.enthalpy(temperatures[:, None], x)
+        found = self.lib.temperature_from_enthalpy(h, x)
+        self.assertEqual(self.lib.enthalpy(found, x).tobytes(), h.tobytes())
+        self.assertTrue(numpy.all(found <= temperatures[:, None]), found)
+
     def test_refusals_name_the_argument_and_shapes_before_any_call(self):
-        # (label, error, T, x, what the message says after "zebprops: ");
-        # the cases with T None are refused by all four functions, the
-        # others by the two that take a temperature.
+        # (label, error, T, x, what the message says after "zebprops: ",
+        # {T} the name of the first argument); the cases with T None are
+        # refused by all five functions, the others by the three that take
+        # a temperature or an enthalpy.
         x = COMPOSITIONS
         cases = [
             ("no entry", ValueError, None, numpy.empty((9, 0)),
@@ -188,23 +231,22 @@ class Arrays(unittest.TestCase):
             ("object bool", TypeError, None, numpy.array([[1.0, True]], dtype=object),
              "x of shape (1, 2) holds bool at x[0, 1]"),
             ("no broadcast", ValueError, SPECIAL_T[:3], x[:2],
-             "T of shape (3,) and x of shape (2, 4) do not broadcast"),
+             "{T} of shape (3,) and x of shape (2, 4) do not broadcast"),
             ("no broadcast", ValueError, numpy.ones((2, 3)), x[:2],
-             "T of shape (2, 3) and x of shape (2, 4) do not broadcast"),
+             "{T} of shape (2, 3) and x of shape (2, 4) do not broadcast"),
             ("complex T", TypeError, SPECIAL_T.astype(complex), x,
-             "T of shape (9,) has dtype complex128"),
+             "{T} of shape (9,) has dtype complex128"),
             ("bool T", TypeError, numpy.array([True, False]), x[:2],
-             "T of shape (2,) has dtype bool"),
+             "{T} of shape (2,) has dtype bool"),
             ("object None", TypeError, numpy.array([1.0, None]), x[:2],
-             "T of shape (2,) holds NoneType at T[1]"),
+             "{T} of shape (2,) holds NoneType at {T}[1]"),
             ("an empty composition", ValueError, None, numpy.array([]), "x has 0 entries"),
             ("a list of T, five entries", ValueError, [300.0, 310.0], numpy.ones(5),
              "x has 5 entries"),
-            ("a list of T, a text", TypeError, [300.0, "310"], x[0], "T[1] is str"),
+            ("a list of T, a text", TypeError, [300.0, "310"], x[0], "{T}[1] is str"),
         ]
         for label, error, T, bad_x, message in cases:
-            calls = [(method, (300.0 if T is None else T, bad_x))
-                     for method in ("enthalpy", "viscosity")]
+            calls = [(method, (300.0 if T is None else T, bad_x)) for method in FIRST]
             if T is None:
                 calls += [(method, (bad_x,)) for method in ("average_molecular_weight",
                                                             "density")]
@@ -213,7 +255,8 @@ class Arrays(unittest.TestCase):
                     given = copy.deepcopy(args)
                     with self.assertRaises(error) as raised:
                         getattr(self.lib, method)(*args)
-                    self.assertTrue(str(raised.exception).startswith("zebprops: " + message),
+                    said = "zebprops: " + message.format(T=FIRST.get(method))
+                    self.assertTrue(str(raised.exception).startswith(said),
                                     str(raised.exception))
                     self.assertEqual(repr(args), repr(given), "the arguments are left as given")
         self.assertEqual(self.loop.calls, 0)
@@ -292,34 +335,54 @@ class WhicheverLibraryIsLoaded(unittest.TestCase):
         self.assertEqual(lib.average_molecular_weight(x).tolist(), [1000.5, 1002.0])
 
 
-# A viscosity that returns only once another Python thread has answered it:
-# it writes a byte to one pipe and waits for one on the other, up to
-# DEADLINE_MS, giving 1.0 when the answer came and 0.0 when it did not (and
-# at once for every later state, so that a fault costs one deadline). The
-# answering thread needs Python's lock, so it can only answer while the
-# array call has let go of it.
+# Routines that return only once another Python thread has answered them:
+# each writes a byte to one pipe and waits for one on the other, up to
+# DEADLINE_MS. The viscosity then gives 1.0, and the enthalpy that of the
+# real library's routine (so that the search for the temperature at an
+# enthalpy finds the real one); without an answer, 0.0 and NaN, and at once
+# for every later call, so that a fault costs one deadline. The answering
+# thread needs Python's lock, so it can only answer while the array call
+# has let go of it.
 WAITING_STAND_IN = "\n".join(line for line in STAND_IN.splitlines()
-                             if "QV72NL_ZEBVISC" not in line) + r"""
+                             if "QV72NL_ZEBVISC" not in line and
+                             "QV72NL_ZEBENTH" not in line) + r"""
+#include <math.h>
 #include <poll.h>
 #include <unistd.h>
 #define DEADLINE_MS 20000
+typedef void (*routine_fn)(const double *, const int64_t *, double *, const void *,
+                           const int64_t *, const int64_t *, const void *);
 static int asking = -1, answered = -1, gave_up = 0;
-void stand_in_pipes(int ask, int answer) { asking = ask; answered = answer; }
-ROUTINE(QV72NL_ZEBVISC)
+static routine_fn real_enthalpy;
+void stand_in_pipes(int ask, int answer, routine_fn enthalpy)
+{
+    asking = ask;
+    answered = answer;
+    real_enthalpy = enthalpy;
+}
+static int answered_in_time(void)
 {
     char byte = 'q';
     struct pollfd answer = {answered, POLLIN, 0};
     int ok = !gave_up && write(asking, &byte, 1) == 1 &&
              poll(&answer, 1, DEADLINE_MS) == 1 && read(answered, &byte, 1) == 1;
     gave_up = !ok;
-    r[*at - 1] = ok ? 1.0 : 0.0;
+    return ok;
+}
+ROUTINE(QV72NL_ZEBVISC) { r[*at - 1] = answered_in_time() ? 1.0 : 0.0; }
+ROUTINE(QV72NL_ZEBENTH)
+{
+    if (answered_in_time())
+        real_enthalpy(w, n, r, u4, p, at, u7);
+    else
+        r[*at - 1] = NAN;
 }
 """
 
 
 class ThePythonLockIsReleased(unittest.TestCase):
-    """While the loop runs, other Python threads run: each state's routine
-    waits until a Python thread has answered it."""
+    """While the loop runs, other Python threads run: each of the routines
+    it calls waits until a Python thread has answered it."""
 
     def test_array_calls_let_other_threads_run(self):
         path = build_stand_in(self, WAITING_STAND_IN)
@@ -327,7 +390,9 @@ class ThePythonLockIsReleased(unittest.TestCase):
         answer_r, answer_w = os.pipe()
         for fd in (ask_r, ask_w, answer_r, answer_w):
             self.addCleanup(os.close, fd)
-        ctypes.CDLL(path).stand_in_pipes(ask_w, answer_r)
+        real = zebprops.load(LIBRARY)
+        ctypes.CDLL(path).stand_in_pipes(ask_w, answer_r, ctypes.cast(real._enth,
+                                                                      ctypes.c_void_p))
         lib = zebprops.load(path)
         answered = []
 
@@ -337,15 +402,22 @@ class ThePythonLockIsReleased(unittest.TestCase):
                 os.write(answer_w, b"a")
 
         threading.Thread(target=answer, daemon=True).start()
+        x = [0.1, 0.2, 0.3, 0.4]
+        h = real.enthalpy([298.15, 350.5], x)
         calls = [("a list of T", lambda: lib.viscosity([300.0, 310.0], [1.0]), [1.0, 1.0]),
                  ("an array of T", lambda: lib.viscosity(numpy.full(3, 300.0), [1.0]).tolist(),
                   [1.0] * 3),
                  ("a composition per state",
-                  lambda: lib.viscosity(300.0, numpy.ones((2, 4))).tolist(), [1.0, 1.0])]
+                  lambda: lib.viscosity(300.0, numpy.ones((2, 4))).tolist(), [1.0, 1.0]),
+                 ("the temperature at an enthalpy",
+                  lambda: lib.temperature_from_enthalpy(numpy.array(h), x).tolist(),
+                  real.temperature_from_enthalpy(h, x))]
         for label, call, want in calls:
             with self.subTest(label):
-                self.assertEqual(call(), want, "a state's routine waited in vain for another "
-                                 "Python thread: the array call held Python's lock")
-        self.assertEqual(len(answered), 7)
+                self.assertEqual(call(), want, "a routine waited in vain for another Python "
+                                 "thread: the array call held Python's lock")
+        self.assertGreater(len(answered), 7, "every routine call was answered")
+
+
 if __name__ == "__main__":
     unittest.main()

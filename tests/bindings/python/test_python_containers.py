@@ -19,9 +19,9 @@ import xarray
 
 import zebprops
 
-from direct_calls import DirectCalls, bits
+from direct_calls import bits
 from library_under_test import LIBRARY
-from test_python_arrays import CountingLoop
+from test_python_arrays import CountingLoop, DirectCallsAndSearch
 
 nan = math.nan
 COLUMNS = ["x1", "x2", "x3", "x4"]
@@ -47,10 +47,17 @@ FRAME_T = [298.15, nan, 0.0, 350.5, -0.0]
 FRAME_X = [[0.1, 2.0, 0.3, float(numpy.float32(0.4))], [1.0, nan, 0.5, 0.0],
            [nan, 0.0, nan, 1.0], [0.25, 1.0, 1e-300, 2.5], [-0.0, 3.0, 0.0, 7.0]]
 ONE = [0.1, 0.2, 0.3, 0.4]
+# Enthalpies (kJ/mol) for the search for the temperature at one.
+H = [3.3, -0.0, nan, 12.5, 0.5]
+
+
+def named(method):
+    """The name a result of the method carries."""
+    return "temperature" if method == "temperature_from_enthalpy" else method
 
 
 class Containers(unittest.TestCase):
-    direct = DirectCalls(LIBRARY)
+    direct = DirectCallsAndSearch(LIBRARY)
 
     def setUp(self):
         self.lib = zebprops.load(LIBRARY)
@@ -95,6 +102,8 @@ class Pandas(Containers):
             ("DataFrame x", "average_molecular_weight", (df[COLUMNS],),
              [(None, x) for x in FRAME_X], index),
             ("no rows", "viscosity", (df["T"][:0], df[COLUMNS][:0]), [], index[:0]),
+            ("Series h, DataFrame x", "temperature_from_enthalpy",
+             (pandas.Series(H, index=index), df[COLUMNS]), list(zip(H, FRAME_X)), index),
             ("a time index", "viscosity",
              (pandas.Series([300.0, 310.0], index=pandas.date_range("2024-01-01", periods=2)),
               ONE), [(300.0, ONE), (310.0, ONE)], pandas.date_range("2024-01-01", periods=2)),
@@ -103,7 +112,7 @@ class Pandas(Containers):
             with self.subTest(label, method=method):
                 got = getattr(self.lib, method)(*arguments)
                 self.assertIsInstance(got, pandas.Series)
-                self.assertEqual(got.name, method)
+                self.assertEqual(got.name, named(method))
                 self.assertTrue(got.index.equals(want_index), got.index)
                 self.assertEqual(got.dtype, numpy.float64)
                 self.assertEqual([bits(v) for v in got.to_numpy()], self.want(method, states))
@@ -178,13 +187,16 @@ class Xarray(Containers):
             ("number T", "viscosity", 310.0, X, ("mix",)),
             ("compositions", "density", None, X, ("mix",)),
             ("compositions", "average_molecular_weight", None, same, ("time",)),
+            ("enthalpies", "temperature_from_enthalpy",
+             dims_array([[3.3, 0.0], [12.5, nan]], ("run", "mix"), mix=["m1", "m2"]), X,
+             ("run", "mix")),
         ]
         for label, method, T_, x, dims in cases:
             with self.subTest(label, method=method):
                 args = (x,) if T_ is None else (T_, x)
                 got = getattr(self.lib, method)(*args)
                 self.assertIsInstance(got, xarray.DataArray)
-                self.assertEqual(got.name, method)
+                self.assertEqual(got.name, named(method))
                 self.assertEqual(got.dims, dims)
                 for dim in dims:
                     for given in (T_, x):
@@ -250,18 +262,23 @@ class Pint(Containers):
             ("density", "density", None, Q(ONE, "dimensionless"), "kilogram / meter ** 3"),
             ("average molecular weight", "average_molecular_weight", None,
              Q(numpy.array([ONE, [2.0, 1.0, 0.0, 0.0]]), ""), "kilogram / kilomole"),
+            ("an enthalpy in kJ/mol", "temperature_from_enthalpy", Q(3.3, "kJ/mol"), ONE,
+             "kelvin"),
+            ("enthalpies in J/mol", "temperature_from_enthalpy",
+             Q(numpy.array([3300.0, -500.0, 12500.0]), "J/mol"), ONE, "kelvin"),
         ]
         for label, method, T, x, unit in cases:
             with self.subTest(label, method=method):
                 got = getattr(self.lib, method)(*((x,) if T is None else (T, x)))
                 self.assertIsInstance(got, UNITS.Quantity)
                 self.assertEqual(str(got.units), unit)
-                kelvin_values = None if T is None else numpy.broadcast_to(
-                    T.m_as("K") if isinstance(T, UNITS.Quantity) else T,
+                unit_in = "kJ/mol" if method == "temperature_from_enthalpy" else "K"
+                first_values = None if T is None else numpy.broadcast_to(
+                    T.m_as(unit_in) if isinstance(T, UNITS.Quantity) else T,
                     numpy.shape(got.magnitude))
                 xs = numpy.broadcast_to(x.m_as("") if isinstance(x, UNITS.Quantity) else x,
                                         numpy.shape(got.magnitude) + (numpy.shape(x)[-1],))
-                states = [(None if kelvin_values is None else float(kelvin_values[i]),
+                states = [(None if first_values is None else float(first_values[i]),
                            [float(e) for e in xs[i]])
                           for i in numpy.ndindex(numpy.shape(got.magnitude))]
                 self.assertEqual([bits(v) for v in numpy.ravel(got.magnitude)],
@@ -282,6 +299,11 @@ class Pint(Containers):
                         "composition", lambda: self.lib.density(Q(ONE, "K"))),
             (TypeError, "x is in mole, of dimension [substance]",
              lambda: self.lib.viscosity(Q(300.0, "K"), Q(ONE, "mol"))),
+            (TypeError, "h is in kilojoule, of dimension [length] ** 2 * [mass] / [time] ** 2; "
+                        "give an enthalpy, energy per amount of substance",
+             lambda: self.lib.temperature_from_enthalpy(Q(3.3, "kJ"), ONE)),
+            (TypeError, "h is in kelvin, of dimension [temperature]",
+             lambda: self.lib.temperature_from_enthalpy(Q(300.0, "K"), ONE)),
         ]
         for error, message, call in cases:
             with self.subTest(message):

@@ -107,7 +107,8 @@ class ProcessPools(unittest.TestCase):
 def thread_cases():
     """(method, arguments) for eight threads, no two alike: shapes that
     broadcast, dtypes that widen, views of every layout, a composition per
-    point or one for all."""
+    point or one for all, the search for the temperature at an enthalpy
+    among them."""
     rng = numpy.random.default_rng(3)
     x = rng.uniform(0.0, 1.0, (6000, 4))
     x[::7, 1] = -0.0
@@ -119,7 +120,8 @@ def thread_cases():
         ("enthalpy", (t, x)),
         ("viscosity", (t[:80, None], x[:70])),                              # (80, 70)
         ("viscosity", (t.astype(numpy.float32)[::-2], x[::-2, ::-1])),      # negative strides
-        ("enthalpy", (numpy.asfortranarray(t.reshape(60, 100)), x[:100, :2])),
+        ("temperature_from_enthalpy", (numpy.asfortranarray((t / 20.0).reshape(60, 100)),
+                                       x[:100, :2])),
         ("viscosity", (numpy.arange(250, 3250, dtype=numpy.uint16),
                        numpy.asfortranarray(x[:3000]))),
         ("enthalpy", (records["T"], records["x"])),                        # 36-byte strides
