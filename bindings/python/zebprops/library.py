@@ -4,7 +4,7 @@ does no arithmetic of its own. Many states at once (a sequence or array of
 temperatures, an array of compositions) go to the array loop in one call.
 
 Every refusal is raised before any call, with a message that begins
-"zebprops:", names the argument (T, x, n) and, for an entry of a sequence or
+"zebprops:", names the argument (T, h, x, n) and, for an entry of a sequence or
 an array, the entry's index."""
 
 import ctypes
