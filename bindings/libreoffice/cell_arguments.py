@@ -26,12 +26,12 @@ import os
 
 def _package_build():
     """The build's facts of the zebprops package this file ships with, read
-    by that package's own reader (its _build.py): in the extension, the
+    by that package's own reader (its _build_facts.py): in the extension, the
     package's private copy beside this file; in a source tree,
     bindings/python/zebprops."""
     here = os.path.dirname(os.path.abspath(__file__))
-    readers = sorted(glob.glob(os.path.join(here, "*", "_build.py"))) + \
-        [os.path.join(os.path.dirname(here), "python", "zebprops", "_build.py")]
+    readers = sorted(glob.glob(os.path.join(here, "*", "_build_facts.py"))) + \
+        [os.path.join(os.path.dirname(here), "python", "zebprops", "_build_facts.py")]
     reader = next((path for path in readers if os.path.isfile(path)), readers[-1])
     spec = importlib.util.spec_from_file_location("_zebprops_calc_build", reader)
     module = importlib.util.module_from_spec(spec)
