@@ -11,6 +11,7 @@ import random
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 import zipfile
 
@@ -186,23 +187,37 @@ class Unopkg(CellChecks):
     def test_added_after_a_first_start_the_native_add_in_serves(self):
         oxt = build_oxt(os.path.join(WORK, "unopkg")).oxt
         unopkg = os.path.join(os.path.dirname(OFFICE), "unopkg")
+        as_root = os.geteuid() == 0
+        if as_root:
+            # unopkg refuses a user install as root, so it runs as nobody,
+            # who must reach the profile, the extension and its working
+            # folder: a checkout under /root (mode 0700, as in a stock
+            # root) is closed to nobody, so all three live in a folder of
+            # the test's own under the temporary directory.
+            private = tempfile.mkdtemp(prefix="zebprops-unopkg-")
+            self.addCleanup(shutil.rmtree, private, ignore_errors=True)
+            os.chmod(private, 0o755)
+            oxt = shutil.copy(oxt, private)
+            work = os.path.join(private, "office")
+        else:
+            private, work = None, os.path.join(WORK, "unopkg-office")
 
         def add_with_unopkg():
             command = [unopkg, "add", "-f", oxt,
                        office_processes.profile_argument(office.profile_url)]
             env = office_environment()
-            if os.geteuid() == 0:
-                # unopkg refuses a user install as root: it runs as nobody,
-                # who owns the profile meanwhile.
+            if as_root:
+                # nobody owns the profile meanwhile.
                 subprocess.run(["chown", "-R", "nobody", office.work], check=True)
                 command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                            *command]
                 env["HOME"] = office.work
-            done = subprocess.run(command, capture_output=True, text=True, timeout=300, env=env)
+            done = subprocess.run(command, capture_output=True, text=True, timeout=300, env=env,
+                                  cwd=private)
             self.assertEqual(done.returncode, 0, f"{command}: {done.stdout}{done.stderr}")
             print(f"unopkg: {' '.join(command)}", file=sys.stderr)
 
-        with CalcOffice(os.path.join(WORK, "unopkg-office")) as office:
+        with CalcOffice(work) as office:
             office.restart(between=add_with_unopkg)
             doc = office.new_sheet()
             assert_functions_known(doc)
