@@ -32,8 +32,15 @@ done
 
 mapfile -t packages < <(for name in "${chosen[@]}"; do packages_of "$name"; done | awk '!seen[$0]++')
 
+# A package whose triggers wait to be run (triggers-pending) or wait for
+# another package's (triggers-awaited) is installed all the same: dpkg says
+# so of many packages while any other dpkg runs on the machine.
 is_installed() {
-    [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
+    case $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) in
+        "install ok installed" | "install ok triggers-pending" | "install ok triggers-awaited")
+            return 0 ;;
+    esac
+    return 1
 }
 
 missing=()

@@ -8,8 +8,10 @@
 set -u
 cd "$(dirname "$0")/.."
 
-# The suites, their probes and their commands (scripts/suites.sh).
+# The suites, their probes and their commands (scripts/suites.sh), and the
+# reading of CTest's JUnit files.
 source scripts/suites.sh
+source scripts/junit.sh
 
 usage="usage: scripts/run-all-tests.sh [--no-install] [--list] [SUITE...]
   --no-install  do not call scripts/install-dependencies.sh first
@@ -72,33 +74,59 @@ wanted() {
     return 1
 }
 
-# CTest lists every test it did not run (disabled, skipped, or missing its
-# program) under this heading.
-count_not_run() {
-    awk '/^The following tests did not run:/ {on = 1; next}
-         on && /^[[:space:]]+[0-9]+ - / {n++; next}
-         {on = 0}
-         END {print n + 0}' "$1"
-}
-
 # Suites build in folders of their own, so several run at once: a quarter
-# as many as there are processors (each builds and tests four jobs wide),
-# at least one. ZEBPROPS_SUITES_AT_ONCE sets another number. Each suite's
-# output goes to its log; the log is shown whole when the suite fails.
-at_once=${ZEBPROPS_SUITES_AT_ONCE:-$(( $(nproc) / 4 ))}
+# as many as there are processors this process may use, at least one
+# (ZEBPROPS_SUITES_AT_ONCE sets another number). The processors are shared
+# out: each suite builds with as many jobs as it has processors, and runs
+# as many tests at once, so that on a small machine the suites' tests do
+# not crowd out each other's waits for the offices, browsers and workers
+# they start. CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL, when
+# set, are kept. Each suite's output goes to its log; the log is shown
+# whole when the suite fails.
+processors=$(nproc)
+at_once=${ZEBPROPS_SUITES_AT_ONCE:-$(( processors / 4 ))}
 [ "$at_once" -ge 1 ] 2>/dev/null || at_once=1
+per_suite=$(( processors / at_once ))
+[ "$per_suite" -ge 1 ] || per_suite=1
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$per_suite}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$per_suite}
 declare -A running=()  # pid -> suite
 
+# A suite that is a workflow preset leaves CTest's JUnit file beside its
+# log (the test presets' outputJUnitFile); its outcome is read there. The
+# others, which run commands of their own, are judged by their exit status.
+junit_of() { echo "$logs/$1.junit.xml"; }
+is_ctest_suite() { [ -z "${suite_command[$1]:-}" ]; }
+
 finish_one() {
-    local pid status name log unrun
+    local pid status name log junit summary ok=true unrun=0 cases tests fails disabled
     wait -n -p pid "${!running[@]}"
     status=$?
     name=${running[$pid]}
     unset "running[$pid]"
     log="$logs/${name}.log"
-    if [ "$status" -eq 0 ]; then
+    [ "$status" -eq 0 ] || ok=false
+    if is_ctest_suite "$name"; then
+        junit=$(junit_of "$name")
+        if [ -f "$junit" ]; then
+            cases=$(junit_cases "$junit")
+            tests=$(grep -c . <<<"$cases")
+            fails=$(grep -c '^fail ' <<<"$cases")
+            disabled=$(grep -c '^disabled ' <<<"$cases")
+            unrun=$(grep -Ec '^(notrun|disabled) ' <<<"$cases")
+            [ "$fails" -eq 0 ] || ok=false
+            # As CTest says it: disabled tests count for nothing.
+            summary="100% tests passed, 0 tests failed out of $((tests - disabled))"
+        else
+            ok=false
+            [ "$status" -ne 0 ] || status="0, but no test results in ${junit}"
+        fi
+    else
+        summary=$(grep -E '^docs: |^release check: ' "$log" | tail -n 1)
+    fi
+    if $ok; then
         passed=$((passed + 1))
-        echo "=== suite ${name} passed: $(grep -E 'tests passed|^docs: |^release check: ' "$log" | tail -n 1)"
+        echo "=== suite ${name} passed: ${summary}"
     else
         failed=$((failed + 1))
         failures+=("${name}")
@@ -106,7 +134,6 @@ finish_one() {
         cat "$log"
         echo "=== end of suite ${name}"
     fi
-    unrun=$(count_not_run "$log")
     [ "$unrun" -gt 0 ] && not_run+=("${name}: ${unrun}")
     return 0
 }
@@ -122,6 +149,8 @@ run_suite() {
     fi
     command=$(command_of "$name")
     while [ ${#running[@]} -ge "$at_once" ]; do finish_one; done
+    # No earlier run's results stand for this one.
+    is_ctest_suite "$name" && rm -f "$(junit_of "$name")"
     echo "=== suite ${name} started: ${command}"
     # Word splitting is the point: a command of the table, as written there.
     # shellcheck disable=SC2086
@@ -129,6 +158,8 @@ run_suite() {
     running[$!]=$name
 }
 
+echo "run-all-tests.sh: ${processors} processors: ${at_once} suites at once, each building" \
+     "with ${CMAKE_BUILD_PARALLEL_LEVEL} jobs and running ${CTEST_PARALLEL_LEVEL} tests at once"
 for name in "${suite_names[@]}"; do run_suite "$name"; done
 while [ ${#running[@]} -gt 0 ]; do finish_one; done
 

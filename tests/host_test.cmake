@@ -1,10 +1,20 @@
 # How every test that runs a program of its own (a Python test, a host in
 # another language, a compiler, a CMake script) is registered.
 
-# The library the tests are handed: the shipped one, or the WebAssembly
-# module in that build.
+# The library the tests are handed, the one this build made, so that a
+# $ZEBPROPS_LIBRARY a user exported for an installed copy changes nothing:
+# the shipped library, or the WebAssembly module in that build. Host tests
+# get its path. A program of a Windows build runs under wine beside the
+# DLL, where LoadLibrary looks first, and gets its bare file name, which
+# needs no translation of build paths.
 if(NOT ZEBPROPS_TEST_LIBRARY_TARGET)
     set(ZEBPROPS_TEST_LIBRARY_TARGET zebprops)
+endif()
+set(ZEBPROPS_TEST_LIBRARY $<TARGET_FILE:${ZEBPROPS_TEST_LIBRARY_TARGET}>)
+if(WIN32)
+    set(ZEBPROPS_PROGRAM_TEST_LIBRARY $<TARGET_FILE_NAME:${ZEBPROPS_TEST_LIBRARY_TARGET}>)
+else()
+    set(ZEBPROPS_PROGRAM_TEST_LIBRARY ${ZEBPROPS_TEST_LIBRARY})
 endif()
 
 # zebprops_host_test(<name>
@@ -76,7 +86,7 @@ function(zebprops_host_test name)
     endif()
     set(environment
         PYTHONDONTWRITEBYTECODE=1
-        ZEBPROPS_TEST_LIBRARY=$<TARGET_FILE:${ZEBPROPS_TEST_LIBRARY_TARGET}>
+        ZEBPROPS_TEST_LIBRARY=${ZEBPROPS_TEST_LIBRARY}
         ZEBPROPS_SOURCE_DIR=${PROJECT_SOURCE_DIR}
         ZEBPROPS_VERSION=${PROJECT_VERSION}
         ZEBPROPS_VERSION_MODULE=${ZEBPROPS_PYTHON_VERSION_MODULE}

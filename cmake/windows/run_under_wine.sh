@@ -6,10 +6,10 @@
 # Gecko installers are not offered.
 #
 # Now and then wine itself fails to start a program (its launcher reports
-# "ShellExecuteEx failed: Internal error." and the like before the program
-# prints anything); that is no failure of the program, so such a start is
-# tried once more, and says so. A program that ran and failed is never
-# tried again.
+# "ShellExecuteEx failed: Internal error." and the like, on either stream,
+# before the program prints anything); that is no failure of the program,
+# so such a start is tried once more, and says so. A program that ran and
+# failed, or printed anything of its own, is never tried again.
 #
 # usage: run_under_wine.sh [--32-bit] WINE PREFIX PROGRAM [ARGUMENT...]
 #   --32-bit  the programs are 32-bit: the prefix must be able to start them
@@ -74,8 +74,9 @@ if "$wineserver" </dev/null >/dev/null 2>&1; then
     "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
 fi
 
-# wine's own words when it could not start a program at all.
-launcher_failed='^(ShellExecuteEx failed: |wine: could not load |wine: failed to start |wine: cannot find |wine client error:)'
+# wine's own words when it could not start a program at all. Its launcher
+# (start.exe) writes them to standard output, the loader to standard error.
+launcher_failed='^(Application could not be started, or no application associated with the specified file\.|ShellExecuteEx failed: |wine: could not load |wine: failed to start |wine: cannot find |wine client error:)'
 
 output=$(mktemp "${TMPDIR:-/tmp}/run_under_wine.XXXXXX")
 errors=$(mktemp "${TMPDIR:-/tmp}/run_under_wine.XXXXXX")
@@ -83,10 +84,12 @@ trap 'rm -f "$output" "$errors"' EXIT
 for attempt in 1 2; do
     status=0
     "$wine" "$@" >"$output" 2>"$errors" || status=$?
-    if [ "$status" -ne 0 ] && [ "$attempt" -eq 1 ] && [ ! -s "$output" ] &&
-        grep -Eq "$launcher_failed" "$errors"; then
-        echo "run_under_wine.sh: wine did not start $1 ($(grep -Em1 "$launcher_failed" "$errors"));" \
-            "trying once more" >&2
+    # Not started: wine's words, and nothing of the program's own.
+    if [ "$status" -ne 0 ] && [ "$attempt" -eq 1 ] &&
+        ! grep -Evq "$launcher_failed|^[[:space:]]*\$" "$output" &&
+        grep -Eq "$launcher_failed" "$output" "$errors"; then
+        echo "run_under_wine.sh: wine did not start $1" \
+            "($(grep -Ehm1 "$launcher_failed" "$output" "$errors" | head -n 1)); trying once more" >&2
         continue
     fi
     break

@@ -9,7 +9,7 @@ import os
 import sys
 import unittest
 
-SOURCE_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+SOURCE_DIR = os.environ["ZEBPROPS_SOURCE_DIR"]
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "support", "python"))
 import doc_blocks  # noqa: E402
 

@@ -1,11 +1,11 @@
 """scripts/run-all-tests.sh and scripts/install-dependencies.sh, run with
 stand-ins first on PATH for every program they would start (cmake, bash,
 python3, apt-get, dpkg-query, dpkg, sudo): each stand-in records how it was
-called and succeeds, so no test here can ever start a real suite or
-install anything, whatever the scripts do, and the tests still see what
-would have run. Also: every suite of scripts/suites.sh is a workflow preset
-with a test step or names its own command, and every such preset is a
-suite."""
+called and succeeds or fails as the test says, so no test here can ever
+start a real suite or install anything, whatever the scripts do, and the
+tests still see what would have run and how the runner reports it. Also:
+every suite of scripts/suites.sh is a workflow preset with a test step or
+names its own command, and every such preset is a suite."""
 
 import json
 import os
@@ -18,16 +18,36 @@ import unittest
 SOURCE = os.environ["ZEBPROPS_SOURCE_DIR"]
 SCRIPT = os.path.join(SOURCE, "scripts", "run-all-tests.sh")
 STUBBED = ("cmake", "bash", "python3", "apt-get", "dpkg-query", "dpkg", "sudo")
-# Passed as the closing line of a CTest run, so a stubbed suite passes.
-STUB = """#!/bin/sh
-printf '%s' "$(basename "$0")" >> "$ZEBPROPS_STUB_LOG"
-for arg in "$@"; do printf ' %s' "$arg" >> "$ZEBPROPS_STUB_LOG"; done
-echo >> "$ZEBPROPS_STUB_LOG"
+# Each stand-in records its command line, and a workflow the jobs it was
+# handed. A workflow writes CTest's JUnit file where the test presets put
+# it: two tests, the second of status $ZEBPROPS_STUB_SECOND (run unless
+# set). A command listed in $ZEBPROPS_STUB_FAILS (one a line) exits 1, and
+# a failing workflow's second test fails.
+STUB = r"""#!/bin/sh
+called="$(basename "$0")$(for arg in "$@"; do printf ' %s' "$arg"; done)"
+echo "$called" >> "$ZEBPROPS_STUB_LOG"
 case $(basename "$0") in
-    dpkg-query) exit 1 ;;  # nothing is installed
+    # Nothing is installed, unless $ZEBPROPS_STUB_STATUS gives every
+    # package's status.
+    dpkg-query) [ -n "${ZEBPROPS_STUB_STATUS-}" ] && printf '%s' "$ZEBPROPS_STUB_STATUS"; exit $? ;;
     dpkg) exit 0 ;;
 esac
-echo "100% tests passed, 0 tests failed out of 1"
+status=0 second=${ZEBPROPS_STUB_SECOND:-run}
+if printf '%s\n' "${ZEBPROPS_STUB_FAILS-}" | grep -qxF -e "$called"; then
+    status=1 second=fail
+fi
+if [ "$1" = --workflow ]; then
+    echo "$3 $CMAKE_BUILD_PARALLEL_LEVEL $CTEST_PARALLEL_LEVEL" >> "$ZEBPROPS_STUB_LOG.jobs"
+    mkdir -p build/logs
+    printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<testsuite name="stand-in"' \
+        '	tests="2"' '	>' \
+        '	<testcase name="first" classname="first" time="0.1" status="run">' \
+        '	</testcase>' \
+        "	<testcase name=\"second\" classname=\"second\" time=\"0.1\" status=\"$second\">" \
+        '	</testcase>' '</testsuite>' > "build/logs/$3.junit.xml"
+fi
+echo "what the suite printed"
+exit $status
 """
 
 
@@ -81,9 +101,11 @@ class Stubbed(unittest.TestCase):
         self.env = dict(os.environ, PATH=stubs + os.pathsep + os.environ["PATH"],
                         ZEBPROPS_STUB_LOG=self.log, ZEBPROPS_SUITES_AT_ONCE="2")
 
-    def run_script(self, *args):
-        return subprocess.run(["/bin/bash", os.path.join(self.tree, "scripts", "run-all-tests.sh"),
-                               *args], cwd=self.tree, env=self.env, capture_output=True,
+    def run_script(self, *args, env=None, pinned=None):
+        command = ["/bin/bash", os.path.join(self.tree, "scripts", "run-all-tests.sh"), *args]
+        if pinned:
+            command = ["taskset", "-c", pinned, *command]
+        return subprocess.run(command, cwd=self.tree, env=env or self.env, capture_output=True,
                               text=True, timeout=120)
 
     def calls(self):
@@ -132,6 +154,74 @@ class Stubbed(unittest.TestCase):
         self.assertEqual(started, [(name, commands[name]) for name in in_order])
         self.assertIn("suites: 3 passed, 0 failed, 0 skipped", done.stdout)
 
+    def test_each_suite_is_reported_as_its_results_say(self):
+        commands = table()
+        # (what the stand-ins do, suites failed, tests not run by the
+        # workflow's JUnit file)
+        cases = [
+            ("all pass", {}, [], 0),
+            ("a workflow fails", {"ZEBPROPS_STUB_FAILS": commands["default"]}, ["default"], 0),
+            ("a command of its own fails", {"ZEBPROPS_STUB_FAILS": commands["release"]},
+             ["release"], 0),
+            ("both kinds fail",
+             {"ZEBPROPS_STUB_FAILS": commands["docs"] + "\n" + commands["default"]},
+             ["docs", "default"], 0),
+            # The workflow's status says it passed, its JUnit file says not.
+            ("a test failed", {"ZEBPROPS_STUB_SECOND": "fail"}, ["default"], 0),
+            ("a test did not run", {"ZEBPROPS_STUB_SECOND": "notrun"}, [], 1),
+            ("a test is disabled", {"ZEBPROPS_STUB_SECOND": "disabled"}, [], 1),
+        ]
+        for what, behaviour, failing, unrun in cases:
+            with self.subTest(what):
+                env = dict(self.env, **behaviour)
+                done = self.run_script("--no-install", *CHOSEN, env=env)
+                out = done.stdout
+                for name in CHOSEN:
+                    if name in failing:
+                        self.assertRegex(out, rf"(?m)^=== suite {name} FAILED \(status [01]\); "
+                                              rf"its output, build/logs/{name}.log:$")
+                    else:
+                        self.assertRegex(out, rf"(?m)^=== suite {name} passed")
+                if "default" not in failing:
+                    total = 1 if behaviour.get("ZEBPROPS_STUB_SECOND") == "disabled" else 2
+                    self.assertIn("=== suite default passed: 100% tests passed, 0 tests failed "
+                                  f"out of {total}\n", out)
+                said = re.findall(r"(?m)^failed suites: (.*)$", out)
+                self.assertEqual([sorted(line.split()) for line in said],
+                                 [sorted(failing)] if failing else [])
+                self.assertIn("tests not run: " + (f"default: {unrun}" if unrun else "none"), out)
+                self.assertIn(f"suites: {len(CHOSEN) - len(failing)} passed, {len(failing)} "
+                              "failed, 0 skipped", out)
+                self.assertEqual(done.returncode, 1 if failing or unrun else 0, out)
+
+    def test_the_processors_are_shared_out_among_the_suites(self):
+        mine = sorted(os.sched_getaffinity(0))
+        # (processors, $ZEBPROPS_SUITES_AT_ONCE, $CMAKE_BUILD_PARALLEL_LEVEL,
+        # suites at once, build jobs, tests at once)
+        cases = [(mine[:1], None, None, 1, 1, 1), (mine[:1], None, "7", 1, 7, 1)]
+        if len(mine) >= 2:
+            cases += [(mine[:2], None, None, 1, 2, 2), (mine[:2], "2", None, 2, 1, 1)]
+        for cpus, at_once, build_jobs, suites, builds, tests in cases:
+            with self.subTest(cpus=cpus, at_once=at_once, build_jobs=build_jobs):
+                env = {k: v for k, v in self.env.items()
+                       if k not in ("ZEBPROPS_SUITES_AT_ONCE", "CMAKE_BUILD_PARALLEL_LEVEL",
+                                    "CTEST_PARALLEL_LEVEL")}
+                if at_once:
+                    env["ZEBPROPS_SUITES_AT_ONCE"] = at_once
+                if build_jobs:
+                    env["CMAKE_BUILD_PARALLEL_LEVEL"] = build_jobs
+                jobs = self.log + ".jobs"
+                if os.path.exists(jobs):
+                    os.remove(jobs)
+                done = self.run_script("--no-install", "default", env=env,
+                                       pinned=",".join(map(str, cpus)))
+                self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+                self.assertIn(f"run-all-tests.sh: {len(cpus)} processors: {suites} suites at "
+                              f"once, each building with {builds} jobs and running {tests} "
+                              "tests at once\n", done.stdout)
+                with open(jobs) as f:
+                    self.assertEqual(f.read(), f"default {builds} {tests}\n")
+
     def test_installs_for_the_chosen_suites_only(self):
         done = self.run_script("docs", "default")
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
@@ -147,6 +237,27 @@ class Stubbed(unittest.TestCase):
         self.assertEqual(len(installs), 1, self.calls())
         asked = installs[0][installs[0].index("--no-install-recommends") + 1:]
         self.assertEqual(asked, packages_of("fuzz"))
+
+
+    def test_a_package_is_installed_when_dpkg_says_so_with_triggers_waiting(self):
+        for status, installed in (("install ok installed", True),
+                                  ("install ok triggers-pending", True),
+                                  ("install ok triggers-awaited", True),
+                                  ("install ok unpacked", False),
+                                  ("install ok half-configured", False),
+                                  ("deinstall ok config-files", False)):
+            with self.subTest(status=status):
+                done = subprocess.run(
+                    ["/bin/bash", os.path.join(self.tree, "scripts", "install-dependencies.sh"),
+                     "--check", "fuzz"], cwd=self.tree,
+                    env=dict(self.env, ZEBPROPS_STUB_STATUS=status), capture_output=True,
+                    text=True, timeout=120)
+                if installed:
+                    self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+                    self.assertIn("everything needed is installed", done.stdout)
+                else:
+                    self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+                    self.assertIn("missing: " + " ".join(packages_of("fuzz")), done.stdout)
 
 
 class SuiteTable(unittest.TestCase):

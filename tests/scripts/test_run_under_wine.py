@@ -21,11 +21,14 @@ this=$(printf '%s\n' "$BEHAVIOUR" | sed -n "${n}p")
 [ -n "$this" ] || this=$(printf '%s\n' "$BEHAVIOUR" | tail -n 1)
 status=${this%%|*}; rest=${this#*|}
 out=${rest%%|*}; err=${rest#*|}
-[ -n "$out" ] && printf '%s\n' "$out"
+[ -n "$out" ] && printf '%b\n' "$out"
 [ -n "$err" ] && printf '%s\n' "$err" >&2
 exit "$status"
 """
 LAUNCHER = "ShellExecuteEx failed: Internal error."
+# What wine's launcher writes to standard output when it cannot start one.
+NOT_STARTED = ("Application could not be started, or no application associated with the "
+               "specified file.")
 
 CASES = [
     # (what happens, behaviour of each start, starts, status, stdout, retry said)
@@ -33,6 +36,12 @@ CASES = [
      [f"1||{LAUNCHER}", "0|all tests passed|"], 2, 0, "all tests passed\n", True),
     ("the launcher fails twice: tried once more only",
      [f"1||{LAUNCHER}"], 2, 1, "", True),
+    ("the launcher says so on standard output, then the program runs",
+     [f"1|{NOT_STARTED}\\n{LAUNCHER}|", "0|ok|"], 2, 0, "ok\n", True),
+    ("the launcher's two lines on both streams, then the program runs",
+     [f"1|{NOT_STARTED}|{LAUNCHER}", "0|ok|"], 2, 0, "ok\n", True),
+    ("the program printed, then the launcher's words on standard output",
+     [f"1|started\\n{NOT_STARTED}|"], 1, 1, f"started\n{NOT_STARTED}\n", False),
     ("wine cannot load the program, then it runs",
      ["1||wine: could not load L\"Z:\\\\x.exe\": Bad EXE format", "0|ok|"], 2, 0, "ok\n", True),
     ("the program fails on purpose", ["3|one failure|expected 1, got 2"], 1, 3,

@@ -15,19 +15,14 @@ from direct_calls import DirectCalls
 from library_under_test import LIBRARY
 from library_files import LINUX_LIBRARY
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 
 # The tool and the library under test, named by CTest. The tool chooses a
 # library by $ZEBPROPS_LIBRARY too, so run() never passes on a value the
 # user may have exported; the tests that are about the variable set it.
 TOOL = os.environ["ZEBPROPS_TOOL"]
+# The version the build was configured with, project()'s.
+VERSION = os.environ["ZEBPROPS_VERSION"]
 WITHOUT_VARIABLE = {k: v for k, v in os.environ.items() if k != "ZEBPROPS_LIBRARY"}
-
-
-def project_version():
-    """The version the build was configured with, as the top-level CMake file gives it."""
-    with open(os.path.join(HERE, "..", "..", "CMakeLists.txt")) as cmake:
-        return re.search(r"project\(zebprops\s+VERSION\s+(\S+)", cmake.read()).group(1)
 
 
 def run(*args, env=None):
@@ -52,7 +47,7 @@ class CommandLine(unittest.TestCase):
         for args in [["--version"], ["--library", "/nonexistent", "--version"],
                      EVAL_ONE + ["--version"]]:
             with self.subTest(args=args):
-                self.assertEqual(self.answer(*args), f"zebprops {project_version()}\n")
+                self.assertEqual(self.answer(*args), f"zebprops {VERSION}\n")
 
     def test_help_is_the_usage_on_stdout(self):
         for args in [["--help"], ["-h"], ["help"], ["eval", "--help"], ["sweep", "-h"],

@@ -13,6 +13,7 @@ import unittest
 
 from direct_calls import bits
 from test_eval import LIBRARY, TOOL, WITHOUT_VARIABLE, DirectCalls, run
+from waiting import read_line
 
 PROPERTIES = [("average_molecular_weight", "QV72NL_ZEBAVMOLW"), ("density", "QV72NL_ZEBDMASS"),
               ("enthalpy", "QV72NL_ZEBENTH"), ("viscosity", "QV72NL_ZEBVISC")]
@@ -141,11 +142,13 @@ class StatesPrintedText(unittest.TestCase):
         try:
             tool.stdin.write("temperature,x1\n300,1\n")
             tool.stdin.flush()
-            self.assertTrue(tool.stdout.readline().startswith("temperature,x1,"))
-            self.assertTrue(tool.stdout.readline().startswith("300,1,106.16799926757812,"))
+            self.assertTrue(read_line(tool.stdout, "the header").startswith("temperature,x1,"))
+            self.assertTrue(read_line(tool.stdout, "the first line's results").startswith(
+                "300,1,106.16799926757812,"))
             tool.stdin.write("310,1\n")
             tool.stdin.flush()
-            self.assertTrue(tool.stdout.readline().startswith("310,1,"))
+            self.assertTrue(read_line(tool.stdout, "the second line's results").startswith(
+                "310,1,"))
         finally:
             tool.stdin.close()
             tool.wait(timeout=60)

@@ -26,7 +26,7 @@ import unittest
 from calc_office import CalcOffice
 from extension_build import WORK
 
-SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+SOURCE = os.environ["ZEBPROPS_SOURCE_DIR"]
 MODULE = os.path.join(SOURCE, "bindings", "excel", "zebprops.bas")
 XL_ERR_VALUE, XL_ERR_NUM, XL_ERR_DIV0, XL_ERR_NA = 2015, 2036, 2007, 2042
 ROUTINES = ("QV72NL_ZEBAVMOLW", "QV72NL_ZEBDMASS", "QV72NL_ZEBENTH", "QV72NL_ZEBVISC")

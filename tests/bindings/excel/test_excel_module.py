@@ -8,7 +8,7 @@ import re
 import sys
 import unittest
 
-SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+SOURCE = os.environ["ZEBPROPS_SOURCE_DIR"]
 MODULE = os.path.join(SOURCE, "bindings", "excel", "zebprops.bas")
 HEADER = os.path.join(SOURCE, "include", "zebprops.h")
 sys.path.insert(0, os.path.join(SOURCE, "bindings", "libreoffice"))

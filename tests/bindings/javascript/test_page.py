@@ -12,20 +12,21 @@ server, the package's load() must find the module by its own URL."""
 import json
 import math
 import os
+import re
 import shutil
-import socket
 import struct
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
-import urllib.request
+import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import Select, WebDriverWait
+from selenium.webdriver.support.ui import Select
+
+from waiting import PATIENCE, read_line, wait_for
 
 PAGE = os.environ["ZEBPROPS_PAGE_FOLDER"]
 PACKAGE = os.environ["ZEBPROPS_PACKAGE_FOLDER"]
@@ -75,12 +76,6 @@ def module_bits(calls):
     return json.loads(done.stdout)
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 def chromium(downloads):
     """A headless Chromium with a fresh profile, saving downloads there."""
     options = webdriver.ChromeOptions()
@@ -120,9 +115,19 @@ class PageChecks:
 
     def open(self, fragment=""):
         self.driver.get(self.address + fragment)
-        WebDriverWait(self.driver, 30).until(
-            lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+        self.wait_until_ready()
         self.assertEqual(self.text("load-error"), "")
+
+    def wait_until_ready(self):
+        """Until the page has loaded its module and shown its first
+        results, or said why it could not (which open() then shows)."""
+        wait_for(f"the page {self.driver.current_url} to be ready (body data-ready 'true') "
+                 "or to show a load error",
+                 lambda: self.driver.execute_script(
+                     "const error = document.getElementById('load-error');"
+                     "return {ready: document.body.dataset.ready || null,"
+                     "        loadError: error ? error.textContent : null}"),
+                 until=lambda seen: seen["ready"] == "true" or seen["loadError"])
 
     def text(self, id):
         return self.driver.find_element(By.ID, id).text
@@ -260,16 +265,25 @@ class PageChecks:
                                 f"row {i + 1}, column {k + 2}: {fields[1 + k]}")
 
     def downloaded_csv(self):
+        """The file Chromium saves from the download link, once it holds
+        all of what the link offers (a data: address)."""
         for name in os.listdir(self.downloads):
             os.remove(os.path.join(self.downloads, name))
-        self.driver.find_element(By.ID, "sweep-download").click()
+        link = self.driver.find_element(By.ID, "sweep-download")
+        href = link.get_attribute("href")
+        offered = urllib.parse.unquote(href.split(",", 1)[1])
+        link.click()
         path = os.path.join(self.downloads, "zebprops-sweep.csv")
-        deadline = time.monotonic() + 30
-        while not os.path.exists(path) and time.monotonic() < deadline:
-            time.sleep(0.1)
-        time.sleep(0.2)
-        with open(path, encoding="utf-8", newline="") as f:  # line ends as written
-            return f.read()
+
+        def saved():
+            try:
+                with open(path, encoding="utf-8", newline="") as f:  # line ends as written
+                    return f.read()
+            except FileNotFoundError:
+                return f"no such file; the folder holds {sorted(os.listdir(self.downloads))}"
+
+        return wait_for(f"{path} to hold the {len(offered)} characters of {href[:40]}...",
+                        saved, until=lambda text: text == offered)
 
     def test_sweep_table_plot_and_downloaded_csv(self):
         for temperatures, compositions, chosen in [("250:300:10", "0.25,0.25,0.25,0.25", "viscosity"),
@@ -317,8 +331,7 @@ class PageChecks:
         shown = self.shown_state()
         self.driver.get("about:blank")
         self.driver.get(address)
-        WebDriverWait(self.driver, 30).until(
-            lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+        self.wait_until_ready()
         self.assertEqual(self.shown_state(), shown)
         self.check_state("333", "2,1")
 
@@ -333,32 +346,34 @@ class FromAStaticServer(PageChecks, unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        port = free_port()
         served = os.path.dirname(PAGE)
         if os.path.dirname(PACKAGE) != served:
             raise AssertionError(f"the page {PAGE} and the package {PACKAGE} are not side by side")
+        # Port 0: the server takes a free port itself and says which once
+        # it listens, so no other program can take the port in between.
         cls.server = subprocess.Popen(
-            [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(port), "--directory", served],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        cls.root = f"http://127.0.0.1:{port}"
+            [sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", "0",
+             "--directory", served],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        try:
+            said = read_line(cls.server.stdout, "http.server to say where it serves")
+            port = re.search(r" port (\d+) ", said)
+            if not port:
+                raise AssertionError(f"http.server said {said!r}, not its port")
+        except BaseException:
+            cls.server.kill()
+            cls.server.wait()
+            raise
+        cls.root = f"http://127.0.0.1:{port.group(1)}"
         cls.address = f"{cls.root}/{os.path.basename(PAGE)}/index.html"
-        deadline = time.monotonic() + 30
-        while True:
-            try:
-                urllib.request.urlopen(cls.address, timeout=2).close()
-                break
-            except OSError:
-                if time.monotonic() > deadline or cls.server.poll() is not None:
-                    cls.server.kill()
-                    raise
-                time.sleep(0.1)
         super().setUpClass()
 
     @classmethod
     def tearDownClass(cls):
         super().tearDownClass()
         cls.server.terminate()
-        cls.server.wait(timeout=30)
+        cls.server.wait(timeout=PATIENCE)
+        cls.server.stdout.close()
 
     def test_the_package_finds_its_module_by_its_url_in_a_browser(self):
         self.open()

@@ -6,11 +6,14 @@ Debian's /usr/bin/python3 (the Python that has the uno module).
         doc = office.new_sheet()
 
 The office runs on a throwaway user profile under `work_folder`, never the
-user's own, and listens on a loopback socket on a free port (pipe names
-carry the uid, a socket does not). The extension is installed through the
-running office's own extension manager, the route of Tools > Extension
-Manager: it takes effect at once and works as root too, where `unopkg add`
-refuses a user install.
+user's own, and listens on a named pipe of its own (a local socket in /tmp
+named after the test process). Not on a TCP port found free: another
+program (a Dask worker, a web server, another office) may take that port
+before the office listens on it, and the connection then reaches that
+program, whose hanging up ends the set-up with a DisposedException. The
+extension is installed through the running office's own extension
+manager, the route of Tools > Extension Manager: it takes effect at once
+and works as root too, where `unopkg add` refuses a user install.
 
 The office runs in a process group of its own. On leaving, it is told to
 terminate, its whole group is killed whatever it did, and the profile is
@@ -21,10 +24,10 @@ its watchdog could act, is named on stderr and ended before the new one
 starts.
 """
 
+import glob
 import os
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import time
@@ -33,6 +36,7 @@ import uno
 import unohelper
 from com.sun.star.beans import PropertyValue
 from com.sun.star.connection import NoConnectException
+from com.sun.star.lang import DisposedException
 from com.sun.star.task import XInteractionHandler
 from com.sun.star.ucb import XCommandEnvironment, XProgressHandler
 
@@ -63,10 +67,45 @@ def properties(**values):
     return tuple(out)
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+def accept_argument(pipe):
+    return f"--accept=pipe,name={pipe};urp;"
+
+
+def connect(launch, pipe, log):
+    """Starts an office with launch() and returns (its process, the
+    component context it answers with on `pipe`). The office is started
+    again where it exits to be restarted after setting a new profile up.
+    A connection that drops while the office comes up is tried once more,
+    and says so; an office that exits, or answers with nothing in time,
+    is a failure."""
+    process = launch()
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext(
+        "com.sun.star.bridge.UnoUrlResolver", local)
+    url = f"uno:pipe,name={pipe};urp;StarOffice.ComponentContext"
+    deadline = time.monotonic() + PATIENCE
+    dropped = False
+    while True:
+        try:
+            return process, resolver.resolve(url)
+        except NoConnectException:
+            pass
+        except DisposedException as error:
+            if dropped or process.poll() is not None:
+                raise
+            dropped = True
+            print(f"office: the connection to {OFFICE} pid {process.pid} dropped while it "
+                  f"started ({error.Message}); connecting once more", file=sys.stderr)
+        status = process.poll()
+        if status == RESTART:
+            process = launch()
+        elif status is not None:
+            raise RuntimeError(f"{OFFICE} exited with {status}; see {log}")
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"waited {PATIENCE} s for {OFFICE} pid {process.pid} to answer "
+                               f"on the pipe {pipe}; it is still running without answering; "
+                               f"see {log}")
+        time.sleep(0.05)
 
 
 
@@ -121,6 +160,7 @@ class CalcOffice:
         self.log = os.path.join(self.work, "office.log")
         self.profile_url = uno.systemPathToFileUrl(self.profile)
         self.process = None
+        self.pipe = None
         self.groups = []
         self.watchdog = None
         self.context = None
@@ -153,40 +193,21 @@ class CalcOffice:
                   f"run; ending it and starting clean", file=sys.stderr)
             office_processes.end_offices(self.profile_url)
 
-    def _launch(self, port):
+    def _launch(self):
         with open(self.log, "ab") as log:
             process = subprocess.Popen(
                 [OFFICE, office_processes.profile_argument(self.profile_url),
                  "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
-                 "--nolockcheck", "--nofirststartwizard",
-                 f"--accept=socket,host=127.0.0.1,port={port};urp;"],
+                 "--nolockcheck", "--nofirststartwizard", accept_argument(self.pipe)],
                 env=office_environment(), stdin=subprocess.DEVNULL, stdout=log,
                 stderr=subprocess.STDOUT, start_new_session=True)
+        self.process = process
         self.groups.append(process.pid)  # its own process group's id
         return process
 
     def _start(self):
-        port = free_port()
-        self.process = self._launch(port)
-        local = uno.getComponentContext()
-        resolver = local.ServiceManager.createInstanceWithContext(
-            "com.sun.star.bridge.UnoUrlResolver", local)
-        url = f"uno:socket,host=127.0.0.1,port={port};urp;StarOffice.ComponentContext"
-        deadline = time.monotonic() + PATIENCE
-        while True:
-            try:
-                self.context = resolver.resolve(url)
-                break
-            except NoConnectException:
-                pass
-            status = self.process.poll()
-            if status == RESTART:
-                self.process = self._launch(port)
-            elif status is not None:
-                raise RuntimeError(f"{OFFICE} exited with {status}; see {self.log}")
-            if time.monotonic() > deadline:
-                raise RuntimeError(f"{OFFICE} did not answer on port {port}; see {self.log}")
-            time.sleep(0.05)
+        self.pipe = office_processes.pipe_name()
+        self.process, self.context = connect(self._launch, self.pipe, self.log)
         self.desktop = self.context.ServiceManager.createInstanceWithContext(
             "com.sun.star.frame.Desktop", self.context)
         print(f"office: {OFFICE} pid {self.process.pid}, profile {self.profile}",
@@ -240,7 +261,9 @@ class CalcOffice:
         office_processes.end_offices(self.profile_url)
         if self.process is not None:
             self.process.wait(PATIENCE)
-        self.process = self.context = self.desktop = None
+        if self.pipe is not None:
+            office_processes.remove_pipes(glob.escape(self.pipe))
+        self.process = self.context = self.desktop = self.pipe = None
         self.groups = []
         shutil.rmtree(self.profile, ignore_errors=True)
         if self.watchdog is not None:

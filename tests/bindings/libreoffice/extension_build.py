@@ -10,7 +10,7 @@ import sys
 from library_under_test import LIBRARY
 
 ENV = os.environ
-SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+SOURCE = os.environ["ZEBPROPS_SOURCE_DIR"]
 BUILDER = os.path.join(SOURCE, "bindings", "libreoffice", "build_oxt.py")
 PLATFORM = ENV["ZEBPROPS_OXT_PLATFORM"]
 VERSION = ENV["ZEBPROPS_VERSION"]

@@ -14,14 +14,35 @@ kills the test's process group leaves it to clean up.
 
 Only the standard library: the watchdog needs no uno."""
 
+import glob
 import os
 import signal
 import sys
 import time
+import uuid
 
 # How long an office gets to end on SIGTERM before SIGKILL, and to be gone
 # after it: limits for a hung office, not measures of speed.
 PATIENCE = 30
+
+
+def pipe_name(test_pid=None):
+    """A name for the pipe an office of the test process `test_pid` (this
+    one unless given) listens on, used by no other: the process's id and a
+    random part. The id lets the watchdog find what it leaves."""
+    test_pid = os.getpid() if test_pid is None else test_pid
+    return f"zebprops-{test_pid}-{uuid.uuid4().hex[:12]}"
+
+
+def remove_pipes(pattern):
+    """Removes the socket files of the pipes whose names match `pattern`
+    (a glob): an office that is killed leaves its pipe's file in the
+    temporary folder, as /tmp/OSL_PIPE_<uid>_<name>."""
+    for path in glob.glob(f"/tmp/OSL_PIPE_*_{pattern}"):
+        try:
+            os.unlink(path)
+        except FileNotFoundError:
+            pass
 
 
 def profile_argument(profile_url):
@@ -130,10 +151,14 @@ def watch(test_pid, profile_url, owner_file):
         time.sleep(0.2)
     if _owner(owner_file) not in (test_pid, None):
         return  # a later run's profile now
-    ended = end_offices(profile_url)
-    if ended:
-        print(f"office watchdog: test process {test_pid} is gone; ended the office of "
-              f"{profile_url}: pid {', '.join(map(str, ended))}", file=sys.stderr)
+    found = offices_of(profile_url)
+    if found:
+        # Written before the office ends, so that whoever sees it gone
+        # finds the line too.
+        print(f"office watchdog: test process {test_pid} is gone; ending the office of "
+              f"{profile_url}: pid {', '.join(map(str, found))}", file=sys.stderr, flush=True)
+        end_offices(profile_url)
+    remove_pipes(f"zebprops-{test_pid}-*")
 
 
 def start_watchdog(profile_url, owner_file, log, test_pid=None):

@@ -14,7 +14,7 @@ from unittest import mock
 
 import library_under_test  # noqa: F401  (prints the build's library, which these leave alone)
 
-SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+SOURCE = os.environ["ZEBPROPS_SOURCE_DIR"]
 sys.path.insert(0, os.path.join(SOURCE, "bindings", "libreoffice"))
 import build_oxt  # noqa: E402
 import cell_arguments  # noqa: E402

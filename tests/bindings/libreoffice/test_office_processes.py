@@ -2,23 +2,29 @@
 process group when the test leaves it by an exception, and its watchdog
 ends it when the test's process is killed, as CTest's timeout does. An
 office found running on the test's profile, left by such a run, is named
-and ended before a new one starts."""
+and ended before a new one starts. Connecting to a starting office, a
+connection that drops is tried once more and says so, and an office that
+exits is a failure."""
 
 import io
 import os
 import signal
+import socket
 import subprocess
 import sys
-import time
+import threading
 import unittest
 from contextlib import redirect_stderr
 
 import uno
+from com.sun.star.lang import DisposedException
 
-from calc_office import OFFICE, PATIENCE, RESTART, CalcOffice
+import calc_office
+from calc_office import OFFICE, PATIENCE, CalcOffice
 from extension_build import WORK
 import office_processes
 from office_processes import live_members, offices_of, profile_argument
+from waiting import read_line, wait_for
 
 
 def profile_url(work):
@@ -26,10 +32,16 @@ def profile_url(work):
 
 
 def wait_until_gone(url):
-    deadline = time.monotonic() + PATIENCE
-    while offices_of(url) and time.monotonic() < deadline:
-        time.sleep(0.1)
-    return offices_of(url)
+    return wait_for(f"every office on {url} to end", lambda: offices_of(url),
+                    until=lambda pids: not pids)
+
+
+def log_text(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
 
 
 def in_a_test_process(work, body):
@@ -43,7 +55,7 @@ def in_a_test_process(work, body):
             + body)
     child = subprocess.Popen([sys.executable, "-c", code], stdout=subprocess.PIPE, text=True,
                              cwd=os.path.dirname(os.path.abspath(__file__)))
-    pid = int(child.stdout.readline())
+    pid = int(read_line(child.stdout, "the test process to print its office's pid"))
     return child, pid
 
 
@@ -67,15 +79,19 @@ class OfficeProcesses(unittest.TestCase):
     def test_a_killed_test_process_leaves_no_office(self):
         work = os.path.join(WORK, "killed")
         url = profile_url(work)
-        child, pid = in_a_test_process(work, "import time\ntime.sleep(600)\n")
+        child, pid = in_a_test_process(work, "import signal\nsignal.pause()\n")
         self.assertIn(pid, offices_of(url))
         child.kill()  # as CTest ends a test past its timeout
         child.wait()
         child.stdout.close()
+        # The line, then the office gone: the watchdog writes the one
+        # before it ends the other.
+        said = f"office watchdog: test process {child.pid} is gone"
+        log = os.path.join(work, "office.log")
+        wait_for(f"the line '{said}' in {log}", lambda: log_text(log),
+                 until=lambda text: said in text)
         self.assertEqual(wait_until_gone(url), [])
         self.assertEqual(live_members(pid), [])
-        with open(os.path.join(work, "office.log"), encoding="utf-8", errors="replace") as f:
-            self.assertIn(f"office watchdog: test process {child.pid} is gone", f.read())
 
     def test_a_watchdog_leaves_a_profile_that_a_later_run_took_over(self):
         # The watchdog of an earlier run whose process has not gone yet,
@@ -86,17 +102,16 @@ class OfficeProcesses(unittest.TestCase):
         url = profile_url(work)
         owner = os.path.join(work, "office.owner")
         os.makedirs(work, exist_ok=True)
-        earlier = subprocess.Popen(["sleep", "600"])
+        earlier = subprocess.Popen([sys.executable, "-c", "import signal; signal.pause()"])
         try:
             with open(os.path.join(work, "office.log"), "ab") as log:
                 old_watchdog = office_processes.start_watchdog(url, owner, log, earlier.pid)
             with CalcOffice(work) as office:
                 earlier.kill()
                 earlier.wait()
-                deadline = time.monotonic() + PATIENCE
-                while office_processes.alive(old_watchdog) and time.monotonic() < deadline:
-                    time.sleep(0.1)
-                self.assertFalse(office_processes.alive(old_watchdog), "the old watchdog is there")
+                wait_for(f"the old watchdog, pid {old_watchdog}, to end",
+                         lambda: office_processes.alive(old_watchdog),
+                         until=lambda alive: not alive)
                 self.assertEqual(offices_of(url), [office.process.pid])
                 self.assertIsNone(office.process.poll())
         finally:
@@ -110,27 +125,22 @@ class OfficeProcesses(unittest.TestCase):
         url = profile_url(work)
         os.makedirs(os.path.join(work, "profile"), exist_ok=True)
         # An office on the profile that no watchdog minds, as one left
-        # behind by a run killed with its watchdog.
-        def launch():
-            return subprocess.Popen([OFFICE, profile_argument(url), "--headless", "--invisible",
-                                     "--norestore", "--nodefault", "--nologo"],
-                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, start_new_session=True)
+        # behind by a run killed with its watchdog. It listens on a pipe
+        # only so that the test knows when it is up for good, past the
+        # restart that setting a new profile up takes.
+        pipe = office_processes.pipe_name()
+        launched = []
 
-        left = launch()
+        def launch():
+            launched.append(subprocess.Popen(
+                [OFFICE, profile_argument(url), "--headless", "--invisible", "--norestore",
+                 "--nodefault", "--nologo", calc_office.accept_argument(pipe)],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                start_new_session=True))
+            return launched[-1]
+
         try:
-            # Running for a second on its profile, started again where it
-            # ends to be restarted after setting a new profile up.
-            deadline = time.monotonic() + PATIENCE
-            running_since = None
-            while time.monotonic() < deadline:
-                if left.poll() == RESTART:
-                    left, running_since = launch(), None
-                elif left.pid in offices_of(url):
-                    running_since = running_since or time.monotonic()
-                    if time.monotonic() - running_since > 1:
-                        break
-                time.sleep(0.05)
+            left, _ = calc_office.connect(launch, pipe, "its output, which goes nowhere")
             said = io.StringIO()
             with redirect_stderr(said), CalcOffice(work) as office:
                 self.assertIsNotNone(left.poll(), "the office left running was not ended")
@@ -143,9 +153,59 @@ class OfficeProcesses(unittest.TestCase):
             self.assertIn(str(left.pid), said.getvalue())
             self.assertEqual(offices_of(url), [])
         finally:
-            if left.poll() is None:
-                os.killpg(left.pid, signal.SIGKILL)
-            left.wait()
+            for left in launched:
+                if left.poll() is None:
+                    os.killpg(left.pid, signal.SIGKILL)
+                left.wait()
+            office_processes.remove_pipes(pipe)
+
+
+class Connecting(unittest.TestCase):
+    def test_a_dropped_connection_is_tried_once_more_and_an_exit_fails(self):
+        # Not an office on the pipe: it takes each connection and hangs up,
+        # as a connection that drops while the office starts does.
+        pipe = office_processes.pipe_name()
+        stranger = socket.socket(socket.AF_UNIX)
+        stranger.bind(f"/tmp/OSL_PIPE_{os.getuid()}_{pipe}")
+        self.addCleanup(office_processes.remove_pipes, pipe)
+        self.addCleanup(stranger.close)
+        stranger.listen()
+        taken = []
+
+        def hang_up():
+            while True:
+                try:
+                    connection, _ = stranger.accept()
+                except OSError:
+                    return  # closed
+                taken.append(connection)
+                connection.recv(4096)
+                connection.close()
+
+        threading.Thread(target=hang_up, daemon=True).start()
+        launched = []
+
+        def launch():  # an office that runs on, answering nothing itself
+            launched.append(subprocess.Popen([sys.executable, "-c",
+                                              "import signal; signal.pause()"]))
+            return launched[-1]
+
+        said = io.StringIO()
+        try:
+            with redirect_stderr(said), self.assertRaises(DisposedException):
+                calc_office.connect(launch, pipe, "no log")
+        finally:
+            for process in launched:
+                process.kill()
+                process.wait()
+        self.assertEqual((len(taken), len(launched)), (2, 1))
+        self.assertEqual(said.getvalue().count("dropped while it started"), 1, said.getvalue())
+
+        def exits():
+            return subprocess.Popen([sys.executable, "-c", "raise SystemExit(3)"])
+
+        with self.assertRaisesRegex(RuntimeError, "exited with 3"):
+            calc_office.connect(exits, office_processes.pipe_name(), "no log")
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ workers load the library under test from the Library pickled to them."""
 import os
 import unittest
 
+import dask
 import dask.array
 import numpy
 from dask.distributed import Client, LocalCluster
@@ -13,18 +14,27 @@ from dask.distributed import Client, LocalCluster
 import zebprops
 
 from library_under_test import LIBRARY
+from waiting import PATIENCE
 
 STATES = 1_000_000
+WORKERS = 2
 CHUNK = 125_000
 
 
 class DaskCluster(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.cluster = LocalCluster(n_workers=2, threads_per_worker=2, processes=True,
+        # Dask's own limits for a worker to start and connect are 30 s and
+        # less: limits for a hung process, too short on a busy 2-core machine.
+        cls.patience = dask.config.set({"distributed.comm.timeouts.connect": f"{PATIENCE}s",
+                                        "distributed.comm.timeouts.tcp": f"{PATIENCE}s"})
+        cls.cluster = LocalCluster(n_workers=WORKERS, threads_per_worker=2, processes=True,
                                    host="127.0.0.1", dashboard_address=None)
         try:
-            cls.client = Client(cls.cluster)
+            cls.client = Client(cls.cluster, timeout=f"{PATIENCE}s")
+            # Both workers, before anything asks them: a cluster returns
+            # once its processes run, not once they have registered.
+            cls.client.wait_for_workers(WORKERS, timeout=PATIENCE)
         except BaseException:
             cls.cluster.close()
             raise
@@ -35,10 +45,11 @@ class DaskCluster(unittest.TestCase):
             cls.client.close()
         finally:
             cls.cluster.close()
+            cls.patience.__exit__(None, None, None)
 
     def test_workers_are_processes_of_their_own(self):
         pids = set(self.client.run(os.getpid).values())
-        self.assertEqual(len(pids), 2)
+        self.assertEqual(len(pids), WORKERS)
         self.assertNotIn(os.getpid(), pids)
 
     def test_a_million_states_each_with_its_composition(self):

@@ -23,7 +23,7 @@ from library_under_test import LIBRARY
 PLATFORM = ENV["ZEBPROPS_WHEEL_PLATFORM"]
 VERSION = ENV["ZEBPROPS_VERSION"]
 WORK = ENV["ZEBPROPS_WHEEL_WORK"]
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+SOURCE = os.environ["ZEBPROPS_SOURCE_DIR"]
 PACKAGE = os.path.join(SOURCE, "bindings", "python", "zebprops")
 # The file names the build gives the library and the loop on its platform.
 BUNDLED = ENV["ZEBPROPS_LIBRARY_FILE"]

@@ -16,6 +16,8 @@ import os
 import shlex
 import subprocess
 
+from waiting import PATIENCE, read_line
+
 # Runs in the new mount namespace; holds it until its standard input closes.
 _HOLDER = r"""
 set -eu
@@ -59,15 +61,22 @@ class ThrowawayRoot:
             ["unshare", "--mount", "--propagation", "private", "sh", "-c", _HOLDER, "sh",
              self.folder],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        if self.holder.stdout.readline() != "ready\n":
-            _, errors = self.holder.communicate(timeout=60)
+        # The holder says "ready" once the root is mounted, or ends.
+        try:
+            said = read_line(self.holder.stdout, "the throwaway root to be mounted")
+        except AssertionError as error:
+            self.holder.kill()
+            _, errors = self.holder.communicate(timeout=PATIENCE)
+            raise OSError(f"{error}; its holder said: {errors}") from None
+        if said != "ready\n":
+            _, errors = self.holder.communicate(timeout=PATIENCE)
             raise OSError("cannot make the throwaway root: " + errors)
         return self
 
     def __exit__(self, *_):
         # Its standard input closed, the holder ends, and the namespace
         # with everything mounted in it goes with it.
-        self.holder.communicate(timeout=60)
+        self.holder.communicate(timeout=PATIENCE)
 
     def in_namespace(self, *args):
         """args as a command run in the namespace, outside the chroot."""
