@@ -103,39 +103,80 @@ test("arrays and a composition per point give what each point gives alone", () =
     assert.equal(typeof zebprops.viscosity(300, x), "number");
 });
 
-// Refused before any call: the module's memory is the same bytes after.
+// The refusals a caller can meet, each before any call: the module's
+// memory is the same bytes after it, and so is every argument the caller
+// handed over. The package writes no caller's array (every result is a new
+// one), so there is no output array of the wrong size to refuse.
+// [what, function, arguments, error]
 const REFUSALS = [
-    ["an empty composition", () => zebprops.averageMolecularWeight([]), RangeError],
-    ["five entries", () => zebprops.density([1, 2, 3, 4, 5]), RangeError],
-    ["five entries, Float64Array", () => zebprops.enthalpy(300, new Float64Array(5)), RangeError],
-    ["an empty composition among several", () => zebprops.density([[1], []]), RangeError],
-    ["a string entry", () => zebprops.averageMolecularWeight(["1"]), TypeError],
-    ["a null entry", () => zebprops.viscosity(300, [1, null]), TypeError],
-    ["a BigInt entry", () => zebprops.density([1n]), TypeError],
-    ["a string composition", () => zebprops.density("0.25"), TypeError],
-    ["no composition", () => zebprops.viscosity(300), TypeError],
-    ["a bad entry in the last composition", () => zebprops.viscosity([1, 2], [[1], [1, "2"]]), TypeError],
-    ["a composition mixed with a number", () => zebprops.viscosity(300, [[1], 2]), TypeError],
-    ["a string temperature", () => zebprops.enthalpy("300", [1]), TypeError],
-    ["a string among the temperatures", () => zebprops.viscosity([300, "310"], [1]), TypeError],
-    ["an Int32Array of temperatures", () => zebprops.viscosity(new Int32Array([300]), [1]), TypeError],
-    ["fewer compositions than temperatures", () => zebprops.viscosity([300, 310, 320], [[1], [1]]), RangeError],
-    ["a count of 0", () => zebprops.molecularWeights(0), RangeError],
-    ["a count of 5", () => zebprops.molecularWeights(5), RangeError],
-    ["a count of 2.5", () => zebprops.molecularWeights(2.5), RangeError],
-    ["a count of NaN", () => zebprops.molecularWeights(NaN), RangeError],
-    ["a string count", () => zebprops.molecularWeights("2"), TypeError],
-    ["no count", () => zebprops.molecularWeights(), TypeError],
+    // shapes that do not match
+    ["fewer compositions than temperatures", "viscosity", [[300, 310, 320], [[1], [1]]], RangeError],
+    ["more compositions than temperatures", "enthalpy", [[300], [[1], [0, 1]]], RangeError],
+    ["more compositions than temperatures, a Float64Array", "viscosity",
+        [new Float64Array([300, 310]), [[1], [1], [1]]], RangeError],
+    // counts outside 1 to 4
+    ["five entries", "density", [[1, 2, 3, 4, 5]], RangeError],
+    ["five entries, Float64Array", "enthalpy", [300, new Float64Array(5)], RangeError],
+    ["five entries in the second of several", "viscosity", [[300, 310], [[1], [1, 2, 3, 4, 5]]], RangeError],
+    ["a count of 0", "molecularWeights", [0], RangeError],
+    ["a count of 5", "molecularWeights", [5], RangeError],
+    ["a count of 2.5", "molecularWeights", [2.5], RangeError],
+    ["a count of NaN", "molecularWeights", [NaN], RangeError],
+    // empty arrays
+    ["an empty composition", "averageMolecularWeight", [[]], RangeError],
+    ["an empty Float64Array composition", "viscosity", [[300], new Float64Array(0)], RangeError],
+    ["an empty composition among several", "density", [[[1], []]], RangeError],
+    // what is not a number
+    ["a string entry", "averageMolecularWeight", [["1"]], TypeError],
+    ["a null entry", "viscosity", [300, [1, null]], TypeError],
+    ["a BigInt entry", "density", [[1n]], TypeError],
+    ["a string composition", "density", ["0.25"], TypeError],
+    ["no composition", "viscosity", [300], TypeError],
+    ["a bad entry in the last composition", "viscosity", [[1, 2], [[1], [1, "2"]]], TypeError],
+    ["a composition mixed with a number", "viscosity", [300, [[1], 2]], TypeError],
+    ["a string temperature", "enthalpy", ["300", [1]], TypeError],
+    ["a string among the temperatures", "viscosity", [[300, "310"], [1]], TypeError],
+    ["an Int32Array of temperatures", "viscosity", [new Int32Array([300]), [1]], TypeError],
+    ["a string count", "molecularWeights", ["2"], TypeError],
+    ["no count", "molecularWeights", [], TypeError],
 ];
 
-for (const [what, call, kind] of REFUSALS) {
+for (const [what, name, args, kind] of REFUSALS) {
     test(`refused: ${what}`, () => {
         zebprops.viscosity(298.15, [0.25, 0.25, 0.25, 0.25]);
-        const before = new Uint8Array(zebprops.memory.buffer).slice();
-        assert.throws(call, (error) => error instanceof kind && error.message.startsWith("zebprops: "));
-        assert.deepEqual(new Uint8Array(zebprops.memory.buffer), before);
+        const memory = new Uint8Array(zebprops.memory.buffer).slice();
+        const given = structuredClone(args);
+        assert.throws(() => zebprops[name](...args),
+            (error) => error instanceof kind && error.message.startsWith("zebprops: "));
+        assert.deepEqual(new Uint8Array(zebprops.memory.buffer), memory);
+        assert.deepEqual(args, given);
     });
 }
+
+test("molecularWeights gives an array of the caller's own, which no later call writes", () => {
+    const four = zebprops.molecularWeights(4);
+    const expected = Array.from(four, bits);
+    assert.notEqual(four.buffer, zebprops.memory.buffer);
+    zebprops.molecularWeights(2);
+    zebprops.viscosity([250, 300], [[1, 2, 3, 4], [4, 3, 2, 1]]);
+    zebprops.averageMolecularWeight([9, 9, 9, 9]);
+    assert.deepEqual(Array.from(four, bits), expected);
+});
+
+test("results stay right after the module's memory has grown", () => {
+    const states = [[298.15, [0.25, 0.25, 0.25, 0.25]], [250, [1]], [400, [0, 1, 2]], [NaN, [1, 1]]];
+    const every = () => states.flatMap(([T, x]) => [zebprops.averageMolecularWeight(x), zebprops.density(x),
+        zebprops.enthalpy(T, x), zebprops.viscosity(T, x), ...zebprops.viscosity([T, 300], x),
+        ...zebprops.molecularWeights(x.length)].map(bits));
+    const before = every();
+    const buffer = zebprops.memory.buffer;
+    // An allocation of a host using the raw exports beside the package.
+    const block = zebprops.raw.malloc(64 << 20);
+    assert.notEqual(block, 0);
+    assert.notEqual(zebprops.memory.buffer, buffer, "the memory did not grow");
+    assert.deepEqual(every(), before);
+    zebprops.raw.free(block);
+});
 
 test("the module imports nothing and exports the five routines, its memory, malloc and free", () => {
     const module = new WebAssembly.Module(moduleBytes());
@@ -162,6 +203,9 @@ test("load() takes the module from beside the package, or from bytes, a URL, a R
             "an ArrayBuffer": bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length),
             "a file URL": fileUrl,
             "a file URL as a string": fileUrl.href,
+            // As the docs show it: relative to the package, whatever the working directory.
+            "a relative string": "./zebprops.wasm",
+            "a relative string without ./": "zebprops.wasm",
             "an http URL": new URL(`${http}/zebprops.wasm`),
             "a Response": new Response(bytes),
             "a Module": new WebAssembly.Module(bytes),
