@@ -1,9 +1,11 @@
 // The .NET array overloads over a million states against the C loop of
 // benchmarks/states_reference.c, which calls the routine of the same loaded
 // library and times itself: viscosity with one composition and with a
-// composition per state, and density with a composition per state. Each way
-// runs REPEATS times in turn (interleaved); the fastest, per state, and its
-// ratio to the C loop. Run by benchmarks/dotnet_array_speed.py.
+// composition per state, and density with a composition per state, each
+// allocating its result and, as a loop that reuses its memory would, into
+// one array given each time. Each way runs REPEATS times in turn
+// (interleaved); the fastest, per state, and its ratio to the C loop. Run
+// by benchmarks/dotnet_array_speed.py.
 using System;
 using System.Diagnostics;
 using System.Globalization;
@@ -63,16 +65,26 @@ static class DotnetArraySpeed
 
         // (name, C loop, the overload): the same states both ways.
         var c = new double[n];
+        var given = new double[n];
         var ways = new[] {
             Tuple.Create("Viscosity(double[] t, double[] x)",
                 (Func<double>)(() => CLoop(4, t, 1, one, 0, c)),
                 (Func<double[]>)(() => Mixture.Viscosity(t, one))),
+            Tuple.Create("Viscosity(double[] t, double[] x, double[] result)",
+                (Func<double>)(() => CLoop(4, t, 1, one, 0, c)),
+                (Func<double[]>)(() => { Mixture.Viscosity(t, one, given); return given; })),
             Tuple.Create("Viscosity(double[] t, double[,] x)",
                 (Func<double>)(() => CLoop(4, t, 1, flat, 4, c)),
                 (Func<double[]>)(() => Mixture.Viscosity(t, rows))),
+            Tuple.Create("Viscosity(double[] t, double[,] x, double[] result)",
+                (Func<double>)(() => CLoop(4, t, 1, flat, 4, c)),
+                (Func<double[]>)(() => { Mixture.Viscosity(t, rows, given); return given; })),
             Tuple.Create("Density(double[,] x)",
                 (Func<double>)(() => CLoop(2, t, 0, flat, 4, c)),
                 (Func<double[]>)(() => Mixture.Density(rows))),
+            Tuple.Create("Density(double[,] x, double[] result)",
+                (Func<double>)(() => CLoop(2, t, 0, flat, 4, c)),
+                (Func<double[]>)(() => { Mixture.Density(rows, given); return given; })),
         };
         var bestC = new double[ways.Length];
         var bestHost = new double[ways.Length];
@@ -101,7 +113,7 @@ static class DotnetArraySpeed
         for (int w = 0; w < ways.Length; ++w)
         {
             Console.WriteLine(string.Format(CultureInfo.InvariantCulture,
-                "  {0,-40} C loop {1,7:F2} ns/state  Mixture {2,7:F2} ns/state  {3:F2}x",
+                "  {0,-52} C loop {1,7:F2} ns/state  Mixture {2,7:F2} ns/state  {3:F2}x",
                 ways[w].Item1, bestC[w] / n * 1e9, bestHost[w] / n * 1e9, bestHost[w] / bestC[w]));
         }
         return 0;

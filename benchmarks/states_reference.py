@@ -14,7 +14,7 @@ REFERENCE_FILE = "libzebprops_states_reference.so"
 
 # The checkout's package knows the library's file name from its build tree.
 sys.path.insert(0, os.path.join(SOURCE, "bindings", "python"))
-from zebprops import _build  # noqa: E402
+from zebprops import _build_facts  # noqa: E402
 
 
 def build_reference(folder):
@@ -28,7 +28,7 @@ def build_reference(folder):
 
 def library_file():
     """The library's file name, as the build names it."""
-    return _build.LIBRARY_FILE
+    return _build_facts.LIBRARY_FILE
 
 
 def default_library():

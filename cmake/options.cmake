@@ -25,6 +25,9 @@ option(ZEBPROPS_BUILD_OCTAVE
     ${PROJECT_IS_TOP_LEVEL})
 option(ZEBPROPS_BUILD_OXT
     "Add the target that writes the LibreOffice Calc extension (.oxt)" ${PROJECT_IS_TOP_LEVEL})
+# Windows x64 and 32-bit stdcall builds: the Excel add-in, which Excel
+# calls with stdcall on 32-bit Windows (the cdecl build makes none).
+option(ZEBPROPS_BUILD_XLL "Build the Excel add-in (.xll) in a Windows build" ${PROJECT_IS_TOP_LEVEL})
 option(ZEBPROPS_BUILD_TESTS "Build the tests" ${PROJECT_IS_TOP_LEVEL})
 option(ZEBPROPS_BUILD_EXAMPLES "Build the example hosts" ${PROJECT_IS_TOP_LEVEL})
 option(ZEBPROPS_BUILD_BENCHMARKS "Build the benchmarks (needs Google Benchmark)" OFF)

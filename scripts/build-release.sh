@@ -11,9 +11,11 @@ usage="usage: scripts/build-release.sh [--check]
   tests, examples and benchmarks off, and writes to build/release/:
     the x86-64 and arm64 .debs (python3-zebprops, of all architectures,
     once), the x86-64, aarch64 and win_amd64 wheels, the three Windows
-    zips (win64, win32-stdcall, win32-cdecl), the spreadsheet extension
-    (.oxt), the Octave package, the npm package (.tgz) with the
-    WebAssembly module, the calculator page's zip and SHA256SUMS.
+    zips (win64, win32-stdcall, win32-cdecl), the two Excel add-ins
+    (zebprops-win64.xll, zebprops-win32.xll, also in the win64 and
+    win32-stdcall zips), the spreadsheet extension (.oxt), the Octave
+    package, the npm package (.tgz) with the WebAssembly module, the
+    calculator page's zip and SHA256SUMS.
   Every artifact's time stamps are \$SOURCE_DATE_EPOCH when it is set, else
   the commit's time.
   --check  then builds everything again from a second clone in another
@@ -121,14 +123,16 @@ build_release() {
     cp "$clone"/packages/default/*.deb "$release"/
     cp "$clone"/packages/linux-aarch64/*_arm64.deb "$release"/
     cp "$clone"/packages/windows*/*.zip "$release"/
+    cp "$clone"/build/windows/bin/zebprops-win64.xll \
+        "$clone"/build/windows-x86-stdcall/bin/zebprops-win32.xll "$release"/
     cp "$clone"/build/{default,linux-aarch64,windows}/dist/*.whl "$release"/
     cp "$clone"/build/default/dist/*.tar.gz "$clone"/build/default/dist/*.oxt "$release"/
     cp "$clone"/build/wasm/dist/*.tgz "$clone"/build/wasm/dist/*.zip "$release"/
 
     # What a release holds, counted by kind, so no artifact goes missing.
     local kind want found
-    for kind in "_amd64.deb 4" "_arm64.deb 4" "_all.deb 1" ".whl 3" ".zip 4" ".tar.gz 1" ".oxt 1" \
-                ".tgz 1"; do
+    for kind in "_amd64.deb 4" "_arm64.deb 4" "_all.deb 1" ".whl 3" ".zip 4" ".xll 2" ".tar.gz 1" \
+                ".oxt 1" ".tgz 1"; do
         want=${kind#* }
         found=$(find "$release" -maxdepth 1 -name "*${kind% *}" | wc -l)
         if [ "$found" -ne "$want" ]; then

@@ -67,8 +67,12 @@ packages gfortran
 # the Python package: numpy arrays, plots, wheels in a fresh venv, cffi hosts
 packages python3-numpy python3-matplotlib python3-venv python3-pip python3-wheel
 packages python3-setuptools python3-cffi
-# the Python package on a Dask cluster of worker processes
-packages python3-dask python3-distributed
+# the Python package on a Dask cluster of worker processes, and on one of
+# network namespaces joined over a bridge (ip; unshare and nsenter are
+# util-linux's)
+packages python3-dask python3-distributed iproute2
+# the Python package given the containers engineers hold
+packages python3-pandas python3-xarray python3-pint
 # packages: building, checking and installing the .debs, the man page
 packages dpkg-dev fakeroot lintian man-db
 # hosts in other languages that the tests run

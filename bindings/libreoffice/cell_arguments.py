@@ -5,7 +5,9 @@ Calc passes every argument (a number, one cell, a range or an inline
 array) as rows of values: a float for a number, a str for text and, for
 an empty cell, "" or None as the office version has it. A bool is never a
 number here, though Python counts it as an int. Each refusal raises
-Refused with the message the add-in gives Calc.
+Refused, whose message begins "zebprops:", names the argument and, in a
+range, the entry refused (the add-in hands it to Calc, which shows
+#VALUE!).
 
 The shapes the functions take:
 - a composition: 1 to 4 cells, a row, a column or a block read row by
@@ -24,12 +26,12 @@ import os
 
 def _package_build():
     """The build's facts of the zebprops package this file ships with, read
-    by that package's own reader (its _build.py): in the extension, the
+    by that package's own reader (its _build_facts.py): in the extension, the
     package's private copy beside this file; in a source tree,
     bindings/python/zebprops."""
     here = os.path.dirname(os.path.abspath(__file__))
-    readers = sorted(glob.glob(os.path.join(here, "*", "_build.py"))) + \
-        [os.path.join(os.path.dirname(here), "python", "zebprops", "_build.py")]
+    readers = sorted(glob.glob(os.path.join(here, "*", "_build_facts.py"))) + \
+        [os.path.join(os.path.dirname(here), "python", "zebprops", "_build_facts.py")]
     reader = next((path for path in readers if os.path.isfile(path)), readers[-1])
     spec = importlib.util.spec_from_file_location("_zebprops_calc_build", reader)
     module = importlib.util.module_from_spec(spec)
@@ -41,16 +43,20 @@ MAX_COMPONENTS = _package_build().MAX_COMPONENTS
 
 
 class Refused(ValueError):
-    """An argument the functions do not take; Calc shows #VALUE!."""
+    """An argument the functions do not take, or a call they cannot make;
+    Calc shows #VALUE!."""
+
+    def __init__(self, message):
+        ValueError.__init__(self, "zebprops: " + message)
 
 
-def shape(argument):
-    """(rows, columns) of a cell argument; refused when its rows differ in
-    length, which no range or inline array of Calc's has."""
+def shape(argument, what):
+    """(rows, columns) of the cell argument `what`; refused when its rows
+    differ in length, which no range or inline array of Calc's has."""
     rows = len(argument)
     columns = len(argument[0]) if rows else 0
     if any(len(row) != columns for row in argument):
-        raise Refused(f"the rows of an argument have {sorted({len(r) for r in argument})} cells")
+        raise Refused(f"{what}: its rows have {sorted({len(r) for r in argument})} cells")
     return rows, columns
 
 
@@ -83,7 +89,7 @@ def numbers(values, what, row=None):
 def composition(values):
     """One composition of the values of a cell argument."""
     if not 1 <= len(values) <= MAX_COMPONENTS:
-        raise Refused(f"a composition has 1 to {MAX_COMPONENTS} cells, not {len(values)}")
+        raise Refused(f"composition has {len(values)} cells; it takes 1 to {MAX_COMPONENTS}")
     return numbers(values, "composition")
 
 
@@ -96,7 +102,7 @@ def compositions(argument, count=None):
     row of a block. `count` is how many the temperatures call for (None
     where there are none): a block of `count` rows gives one per row, and
     anything else one composition for all."""
-    rows, columns = shape(argument)
+    rows, columns = shape(argument, "composition")
     per_row = is_block(rows, columns) and (count is None or rows == count)
     if per_row:
         return [numbers(row, "composition", r) for r, row in enumerate(argument, start=1)]
@@ -106,12 +112,12 @@ def compositions(argument, count=None):
 def temperatures(argument):
     """((rows, columns), [T, ...]) of a temperature argument of one number
     or more."""
-    rows, columns = shape(argument)
+    rows, columns = shape(argument, "temperature")
     values = cells(argument)
     if not values:
-        raise Refused("the temperature is no cell")
+        raise Refused("temperature is no cell")
     if len(values) == 1 and not is_number(values[0]):
-        raise Refused(f"the temperature must be one number, not {values[0]!r}")
+        raise Refused(f"temperature must be one number, not {values[0]!r}")
     return (rows, columns), numbers(values, "temperature")
 
 
@@ -128,13 +134,15 @@ def states(temperature, composition_argument):
 
 def count(argument):
     """ZEBMOLWTS' count: one integer from 1 to 4."""
+    shape(argument, "count")
     values = cells(argument)
     if len(values) != 1 or not is_number(values[0]):
         shown = values[0] if len(values) == 1 else f"{len(values)} cells"
-        raise Refused(f"the count must be one number, not {shown!r}")
+        raise Refused(f"count must be one number, not {shown!r}")
     value = float(values[0])
-    if value != int(value) or not 1 <= value <= MAX_COMPONENTS:
-        raise Refused(f"the count must be an integer from 1 to {MAX_COMPONENTS}, not {value!r}")
+    # The range first: a NaN or an infinity is no integer either.
+    if not 1 <= value <= MAX_COMPONENTS or value != int(value):
+        raise Refused(f"count must be an integer from 1 to {MAX_COMPONENTS}, not {value!r}")
     return int(value)
 
 

@@ -1,7 +1,9 @@
 """The five Calc cell functions as users see them: name, method, and the
 help texts of the Function Wizard. This table is the one place those texts
-are written; build_oxt.py generates CalcAddIns.xcu from it and checks it
-against the interface in zebprops.idl, and the tests read the names here.
+are written: build_oxt.py generates CalcAddIns.xcu from it and checks it
+against the interface in zebprops.idl, the Excel add-in's registrations
+are generated from it (bindings/excel/write_registrations.py), and the
+tests read the names here.
 
 A function's name and its method's name are stored in users' files (the
 name in .xlsx, service.method in .ods): they never change once released."""
@@ -17,6 +19,9 @@ IMPLEMENTATION = "org.zebprops.calc.Functions"
 
 # Every function sits in the Function Wizard's Add-In category.
 CATEGORY = "Add-In"
+
+# The name the Extension Manager and Excel's Add-in Manager show.
+ADD_IN_NAME = "zebprops cell functions"
 
 _COMPOSITION = Argument(
     "composition", "composition",

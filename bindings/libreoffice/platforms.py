@@ -20,6 +20,15 @@ LIBRARIES = {
     ("windows", "x86", 32): "lib/windows-x86",
 }
 
+# What LibreOffice's extension manager calls each platform in a manifest's
+# platform= entry (its $_OS and $_ARCH joined by "_"; compared ignoring case).
+OFFICE_NAMES = {
+    ("linux", "x86_64", 64): "Linux_x86_64",
+    ("linux", "aarch64", 64): "Linux_AARCH64",
+    ("windows", "x86_64", 64): "Windows_x86_64",
+    ("windows", "x86", 32): "Windows_x86",
+}
+
 _MACHINES = {"amd64": "x86_64", "x64": "x86_64", "arm64": "aarch64",
              "i386": "x86", "i486": "x86", "i586": "x86", "i686": "x86"}
 # What a Windows Python was built for, which is the process's own machine

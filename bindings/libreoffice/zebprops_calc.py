@@ -4,8 +4,9 @@ a cell, or once for a whole range as an array formula.
 
 Each function checks its arguments as a spreadsheet user expects
 (cell_arguments.py), hands them to the zebprops Python package, and
-returns exactly the doubles the library wrote. A refusal raises a UNO
-RuntimeException, which Calc shows as #VALUE!; a NaN or infinite result
+returns exactly the doubles the library wrote. A refusal
+(cell_arguments.Refused) reaches Calc as a UNO RuntimeException with the
+refusal's message, which Calc shows as #VALUE!; a NaN or infinite result
 is left to Calc, which shows #NUM!.
 
 The package is the extension's own copy, under a private module name and
@@ -13,6 +14,7 @@ imported from its file, so an installed python3-zebprops never stands in
 for it; it loads the library the extension carries for this LibreOffice's
 platform, by path."""
 
+import functools
 import os
 import sys
 import threading
@@ -33,13 +35,6 @@ EXTENSION = os.path.dirname(HERE)
 PACKAGE = "_zebprops_calc"
 PLATFORMS = "_zebprops_calc_platforms"
 ARGUMENTS = "_zebprops_calc_arguments"
-
-
-class Refusal(RuntimeException):
-    """An argument the functions do not take; Calc shows #VALUE!."""
-
-    def __init__(self, message):
-        RuntimeException.__init__(self, "zebprops: " + message, None)
 
 
 def _import(name, path, folder=None):
@@ -97,13 +92,26 @@ def _library():
             where = platforms.running_platform()
             if where not in carried():
                 names = ", ".join(platforms.name_of(p) for p in carried()) or "none"
-                raise Refusal(f"this extension has no library for {platforms.name_of(where)} "
-                              f"({where[2]}-bit); it has one for: {names}")
+                raise arguments.Refused(f"this extension has no library for "
+                                        f"{platforms.name_of(where)} ({where[2]}-bit); it has "
+                                        f"one for: {names}")
             folder = os.path.join(HERE, PACKAGE)
             package = _import(PACKAGE, os.path.join(folder, "__init__.py"), folder)
             path = library_in(platforms.library_of(where))
             _loaded = package.load(path)
         return _loaded
+
+
+def _refusals_to_calc(function):
+    """The cell function, its refusals raised as the UNO RuntimeException
+    Calc shows as #VALUE!, with the refusal's message."""
+    @functools.wraps(function)
+    def cell_function(*given):
+        try:
+            return function(*given)
+        except arguments.Refused as refused:
+            raise RuntimeException(str(refused), None) from None
+    return cell_function
 
 
 class Functions(unohelper.Base, XFunctions):
@@ -116,40 +124,36 @@ class Functions(unohelper.Base, XFunctions):
     def __init__(self, context):
         self.context = context
 
+    @_refusals_to_calc
     def zebavmolw(self, composition):
         return _per_composition(composition, "average_molecular_weight")
 
+    @_refusals_to_calc
     def zebmolwts(self, count):
-        n = _refusing(arguments.count, count)
+        n = arguments.count(count)
         return (tuple(_library().molecular_weights(n)),)
 
+    @_refusals_to_calc
     def zebdmass(self, composition):
         return _per_composition(composition, "density")
 
+    @_refusals_to_calc
     def zebenth(self, temperature, composition):
         return _per_state(temperature, composition, "enthalpy")
 
+    @_refusals_to_calc
     def zebvisc(self, temperature, composition):
         return _per_state(temperature, composition, "viscosity")
 
 
-def _refusing(convert, *given):
-    """What `convert` makes of the cell arguments, or the Refusal Calc
-    shows as #VALUE!."""
-    try:
-        return convert(*given)
-    except arguments.Refused as refused:
-        raise Refusal(str(refused)) from None
-
-
 def _per_composition(composition, routine):
-    xs = _refusing(arguments.compositions, composition)
+    xs = arguments.compositions(composition)
     call = getattr(_library(), routine)
     return arguments.in_shape([call(x) for x in xs], (len(xs), 1))
 
 
 def _per_state(temperature, composition, routine):
-    where, states = _refusing(arguments.states, temperature, composition)
+    where, states = arguments.states(temperature, composition)
     call = getattr(_library(), routine)
     # One call of the library a state, through the package's scalar path:
     # the extension carries the library alone, not the package's array

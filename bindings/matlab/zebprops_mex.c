@@ -22,10 +22,13 @@
  * identifier a caller can catch: zebprops:type (not a real double, or
  * complex), zebprops:composition (neither a vector of 1 to 4 entries nor a
  * matrix of 1 to 4 columns), zebprops:size (T's elements and x's rows
- * differ), zebprops:count (not an integer from 1 to 4).
+ * differ), zebprops:count (not an integer from 1 to 4), zebprops:usage.
+ * Its message begins "zebprops: ", then the function and the argument.
  */
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "mex.h"
@@ -37,14 +40,60 @@
 static const int64_t positions[3] = {1, 2, 3};
 static const int64_t first = 1;
 
+/* Every refusal: an error with its identifier and a message that begins
+ * "zebprops: ". It is raised by calling error(), since mexErrMsgIdAndTxt
+ * in Octave puts the MEX file's name in front of the message; error()
+ * does not return, and the arrays made here are freed as the call ends. */
+static void refuse(const char *id, const char *format, ...)
+{
+    char message[512] = "zebprops: ";
+    const size_t prefix = strlen(message);
+    mxArray *args[3];
+    va_list values;
+
+    va_start(values, format);
+    vsnprintf(message + prefix, sizeof message - prefix, format, values);
+    va_end(values);
+    args[0] = mxCreateString(id);
+    args[1] = mxCreateString("%s");
+    args[2] = mxCreateString(message);
+    mexCallMATLAB(0, NULL, 3, args, "error");
+    /* Only a host that traps the error gets here: refuse all the same. */
+    mexErrMsgIdAndTxt(id, "%s", message);
+}
+
+/* What a refusal calls a value that is not a real double: its class, after
+ * "complex" or "sparse" when it is either. */
+static void describe_class(const mxArray *value, char *out, size_t size)
+{
+    snprintf(out, size, "%s%s",
+             mxIsComplex(value) ? "complex " : mxIsSparse(value) ? "sparse " : "",
+             mxGetClassName(value));
+}
+
 /* A real double array, full and not complex: anything else, a logical or
  * an integer class included, is refused rather than converted. */
 static void require_real_double(const mxArray *value, const char *function, const char *what)
 {
+    char kind[64];
+
     if (!mxIsDouble(value) || mxIsComplex(value) || mxIsSparse(value)) {
-        mexErrMsgIdAndTxt("zebprops:type", "zebprops.%s: %s must be a real double array, not %s%s",
-                          function, what, mxIsComplex(value) ? "complex " : "",
-                          mxGetClassName(value));
+        describe_class(value, kind, sizeof kind);
+        refuse("zebprops:type", "%s: %s must be a real double array, not %s", function, what,
+               kind);
+    }
+}
+
+/* The array's size as the host writes it, rows first: "2x5", "1x1x3". */
+static void describe_size(const mxArray *value, char *out, size_t size)
+{
+    const mwSize *dims = mxGetDimensions(value);
+    size_t k, at = 0;
+
+    out[0] = '\0';
+    for (k = 0; k < (size_t)mxGetNumberOfDimensions(value) && at < size; ++k) {
+        at += (size_t)snprintf(out + at, size - at, k ? "x%llu" : "%llu",
+                               (unsigned long long)dims[k]);
     }
 }
 
@@ -65,7 +114,7 @@ static compositions read_compositions(const mxArray *x, const char *function)
     compositions c;
     size_t rows, columns, n;
 
-    require_real_double(x, function, "the composition");
+    require_real_double(x, function, "x");
     rows = mxGetM(x);
     columns = mxGetN(x);
     n = mxGetNumberOfElements(x);
@@ -81,12 +130,12 @@ static compositions read_compositions(const mxArray *x, const char *function)
     }
     if (mxGetNumberOfDimensions(x) != 2 || columns < 1 || columns > ZEBPROPS_MAX_COMPONENTS ||
         (rows == 1 || (columns == 1 && rows == 0))) {
-        mexErrMsgIdAndTxt("zebprops:composition",
-                          "zebprops.%s: the composition must be a vector of 1 to %d entries "
-                          "or a matrix of 1 to %d columns, one composition per row, not a "
-                          "%dx%d array",
-                          function, ZEBPROPS_MAX_COMPONENTS, ZEBPROPS_MAX_COMPONENTS, (int)rows,
-                          (int)columns);
+        char dims[128];
+        describe_size(x, dims, sizeof dims);
+        refuse("zebprops:composition",
+               "%s: x must be a vector of 1 to %d entries or a matrix of 1 to %d columns, one "
+               "composition per row, not a %s array",
+               function, ZEBPROPS_MAX_COMPONENTS, ZEBPROPS_MAX_COMPONENTS, dims);
     }
     c.states = rows;
     c.row_stride = 1;
@@ -111,20 +160,21 @@ static void lay_out_composition(const compositions *c, size_t i, double work[])
 static int64_t count(const mxArray *n, const char *function)
 {
     double value;
+    char kind[64];
 
     if (!mxIsNumeric(n) || mxIsComplex(n) || mxIsSparse(n)) {
-        mexErrMsgIdAndTxt("zebprops:type", "zebprops.%s: n must be a real number, not %s%s",
-                          function, mxIsComplex(n) ? "complex " : "", mxGetClassName(n));
+        describe_class(n, kind, sizeof kind);
+        refuse("zebprops:type", "%s: n must be a real number, not %s", function, kind);
     }
     if (mxGetNumberOfElements(n) != 1) {
-        mexErrMsgIdAndTxt("zebprops:count", "zebprops.%s: n must be one integer from 1 to %d",
-                          function, ZEBPROPS_MAX_COMPONENTS);
+        refuse("zebprops:count", "%s: n must be one integer from 1 to %d", function,
+               ZEBPROPS_MAX_COMPONENTS);
     }
     value = mxGetScalar(n);
     /* The range test first: it also refuses NaN, and makes the cast safe. */
     if (!(value >= 1.0 && value <= ZEBPROPS_MAX_COMPONENTS) || value != (double)(int64_t)value) {
-        mexErrMsgIdAndTxt("zebprops:count", "zebprops.%s: n must be an integer from 1 to %d, not %g",
-                          function, ZEBPROPS_MAX_COMPONENTS, value);
+        refuse("zebprops:count", "%s: n must be an integer from 1 to %d, not %g", function,
+               ZEBPROPS_MAX_COMPONENTS, value);
     }
     return (int64_t)value;
 }
@@ -132,7 +182,7 @@ static int64_t count(const mxArray *n, const char *function)
 static void require_arguments(int nrhs, int wanted, const char *function, const char *usage)
 {
     if (nrhs != wanted + 1) {
-        mexErrMsgIdAndTxt("zebprops:usage", "zebprops.%s takes %s", function, usage);
+        refuse("zebprops:usage", "%s takes %s", function, usage);
     }
 }
 
@@ -180,10 +230,10 @@ static mxArray *over_temperatures(zebprops_mixture_fn routine, const mxArray *T,
         points = c.states;
         t_stride = 0;
     } else {
-        mexErrMsgIdAndTxt("zebprops:size",
-                          "zebprops.%s: T has %d elements and the composition matrix %d rows; "
-                          "give one temperature, or one per row",
-                          function, (int)points, (int)c.states);
+        refuse("zebprops:size",
+               "%s: T has %llu elements and x has %llu rows; give one temperature, or one per "
+               "row of x",
+               function, (unsigned long long)points, (unsigned long long)c.states);
         return NULL;
     }
     t = mxGetPr(T);
@@ -203,8 +253,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 
     (void)nlhs;
     if (nrhs < 1 || !mxIsChar(prhs[0]) || mxGetString(prhs[0], name, sizeof name) != 0) {
-        mexErrMsgIdAndTxt("zebprops:usage",
-                          "zebprops_mex is called by the +zebprops functions: use those");
+        refuse("zebprops:usage", "zebprops_mex is called by the +zebprops functions: use those");
     }
     if (strcmp(name, "average_molecular_weight") == 0) {
         require_arguments(nrhs, 1, name, "(x)");
@@ -227,6 +276,6 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
         /* The count is in slot 4 here, and slots 1, 2 and 5 are not read. */
         QV72NL_ZEBMOLWTS(NULL, NULL, mxGetPr(plhs[0]), &n, NULL, &first, NULL);
     } else {
-        mexErrMsgIdAndTxt("zebprops:usage", "zebprops_mex: no function %s", name);
+        refuse("zebprops:usage", "zebprops_mex has no function %s", name);
     }
 }

@@ -6,6 +6,9 @@
 //   zebprops_viscosity([280 300 320], [0.1 0.2 0.3 0.4])   // Pa.s, one per T
 //   zebprops_viscosity([280 300], [0.1 0.9; 0.5 0.5])      // one composition per row
 //
+// A refusal is an error whose message begins "zebprops: ", then names the
+// function (without its prefix, "density: ") and the argument.
+//
 // A composition is a vector of 1 to 4 entries, or one per row of an N-by-n
 // matrix (n from 1 to 4; a column of up to four entries is one
 // composition). Arrays go to the array loop, libzebprops_arrays
@@ -28,18 +31,18 @@
 function zebprops_load(path, loop)
     global zebprops__link zebprops__loop_link zebprops__loop_path
     if type(path) <> 10 | size(path, "*") <> 1 then
-        error("zebprops_load: path must be one string, the file of the zebprops library");
+        error("zebprops: load: path must be one string, the file of the zebprops library");
     end
     if ~isfile(path) then
-        error(msprintf("zebprops_load: there is no file %s", path));
+        error(msprintf("zebprops: load: there is no file %s", path));
     end
     loop_given = argn(2) > 1;
     if loop_given then
         if type(loop) <> 10 | size(loop, "*") <> 1 then
-            error("zebprops_load: loop must be one string, the file of the array loop");
+            error("zebprops: load: loop must be one string, the file of the array loop");
         end
         if ~isfile(loop) then
-            error(msprintf("zebprops_load: there is no file %s", loop));
+            error(msprintf("zebprops: load: there is no file %s", loop));
         end
     else
         // The loop's file is named as the library's, zebprops_arrays for
@@ -63,7 +66,7 @@ function zebprops_load(path, loop)
         zebprops__link = link(path, routines, "c");
     catch
         ilib_verbose(verbose);
-        error(msprintf("zebprops_load: %s is not the zebprops library: %s", path, lasterror()));
+        error(msprintf("zebprops: load: %s is not the zebprops library: %s", path, lasterror()));
     end
     // The loop needs the library by its file name, which the system's
     // loader finds already loaded: the one just linked.
@@ -73,7 +76,7 @@ function zebprops_load(path, loop)
             zebprops__loop_link = link(loop, "zebprops_arrays_apply_code_r", "c");
         catch
             ilib_verbose(verbose);
-            error(msprintf("zebprops_load: %s is not the array loop: %s", loop, lasterror()));
+            error(msprintf("zebprops: load: %s is not the array loop: %s", loop, lasterror()));
         end
     end
     ilib_verbose(verbose);
@@ -82,7 +85,7 @@ endfunction
 // Average molecular weight (kg/kmol), the composition normalised by its
 // sum; N-by-1 for N compositions, one per row.
 function M = zebprops_average_molecular_weight(x)
-    caller = "zebprops_average_molecular_weight";
+    caller = "average_molecular_weight";
     [x, per_row, rows, n] = zebprops__compositions(caller, x);
     if per_row then
         M = zebprops__loop(caller, 1, 0, 0, x, 1, rows, n, rows);
@@ -96,7 +99,7 @@ endfunction
 
 // Molecular weights (kg/kmol) of components 1 to n, a 1-by-n row.
 function w = zebprops_molecular_weights(n)
-    k = zebprops__count("zebprops_molecular_weights", n);
+    k = zebprops__count("molecular_weights", n);
     // The count is in slot 4 here; slots 1, 2 and 5 are not read.
     w = call("QV72NL_ZEBMOLWTS", 0, 1, "d", 0, 2, "d", [k 0], 4, "i", 0, 5, "d", ..
              [1 0], 6, "i", 0, 7, "d", "out", [1 k], 3, "d");
@@ -105,7 +108,7 @@ endfunction
 // Mass density (kg/m3); it does not depend on temperature. N-by-1 for N
 // compositions, one per row.
 function rho = zebprops_density(x)
-    caller = "zebprops_density";
+    caller = "density";
     [x, per_row, rows, n] = zebprops__compositions(caller, x);
     if per_row then
         rho = zebprops__loop(caller, 2, 0, 0, x, 1, rows, n, rows);
@@ -120,12 +123,12 @@ endfunction
 // temperature of T (kelvin), in T's shape. With N compositions, one per
 // row, T is one temperature (N-by-1 results) or N of them (in T's shape).
 function h = zebprops_enthalpy(T, x)
-    h = zebprops__over_temperatures("QV72NL_ZEBENTH", 3, "zebprops_enthalpy", T, x);
+    h = zebprops__over_temperatures("QV72NL_ZEBENTH", 3, "enthalpy", T, x);
 endfunction
 
 // Viscosity (Pa.s) at each temperature of T (kelvin), as zebprops_enthalpy.
 function mu = zebprops_viscosity(T, x)
-    mu = zebprops__over_temperatures("QV72NL_ZEBVISC", 4, "zebprops_viscosity", T, x);
+    mu = zebprops__over_temperatures("QV72NL_ZEBVISC", 4, "viscosity", T, x);
 endfunction
 
 // What the five share: the checks, and the loop over temperatures.
@@ -133,7 +136,7 @@ endfunction
 function zebprops__require_loaded(caller)
     global zebprops__link
     if zebprops__link == [] then
-        error(msprintf("%s: no library loaded: call zebprops_load(path) first", caller));
+        error(msprintf("zebprops: %s: no library loaded: call zebprops_load(path) first", caller));
     end
 endfunction
 
@@ -147,11 +150,11 @@ endfunction
 
 function zebprops__require_real(caller, what, value)
     if type(value) <> 1 then
-        error(msprintf("%s: %s must be real numbers (a matrix of doubles), not %s", ..
+        error(msprintf("zebprops: %s: %s must be real numbers (a matrix of doubles), not %s", ..
                        caller, what, typeof(value)));
     end
     if ~isreal(value) then
-        error(msprintf("%s: %s must be real numbers, not complex ones", caller, what));
+        error(msprintf("zebprops: %s: %s must be real numbers, not complex ones", caller, what));
     end
 endfunction
 
@@ -159,7 +162,7 @@ endfunction
 // rows 1), or one per row of an N-by-n matrix (per_row %t, rows N).
 function [x, per_row, rows, n] = zebprops__compositions(caller, x)
     zebprops__require_loaded(caller);
-    zebprops__require_real(caller, "the composition", x);
+    zebprops__require_real(caller, "x", x);
     dims = size(x);
     most = zebprops__max_components();
     if ndims(x) == 2 & (dims(1) == 1 | dims(2) == 1) & size(x, "*") >= 1 & size(x, "*") <= most then
@@ -170,7 +173,7 @@ function [x, per_row, rows, n] = zebprops__compositions(caller, x)
         return;
     end
     if ndims(x) <> 2 | dims(1) < 2 | dims(2) < 1 | dims(2) > most then
-        error(msprintf("%s: the composition must be a vector of 1 to %d entries or a matrix " + ..
+        error(msprintf("zebprops: %s: x must be a vector of 1 to %d entries or a matrix " + ..
                        "of 1 to %d columns, one composition per row, not %s", ..
                        caller, most, most, strcat(string(dims), "x")));
     end
@@ -185,7 +188,7 @@ endfunction
 function r = zebprops__loop(caller, code, t, t_stride, x, x_stride, x_entry_stride, n, count)
     global zebprops__loop_link zebprops__loop_path
     if zebprops__loop_link == [] then
-        error(msprintf("%s: arrays need the array loop, and there is no file %s; " + ..
+        error(msprintf("zebprops: %s: arrays need the array loop, and there is no file %s; " + ..
                        "give its path: zebprops_load(library, loop)", caller, zebprops__loop_path));
     end
     [r, status] = call("zebprops_arrays_apply_code_r", code, 1, "i", count, 2, "i", ..
@@ -193,22 +196,22 @@ function r = zebprops__loop(caller, code, t, t_stride, x, x_stride, x_entry_stri
                        x_entry_stride, 7, "i", n, 8, "i", 1, 10, "i", ..
                        "out", [count 1], 9, "d", [1 1], 11, "i");
     if status <> 0 then
-        error(msprintf("%s: the array loop refused its arguments (%d)", caller, status));
+        error(msprintf("zebprops: %s: the array loop refused its arguments (%d)", caller, status));
     end
 endfunction
 
 function k = zebprops__count(caller, n)
     zebprops__require_loaded(caller);
     if (type(n) <> 1 & type(n) <> 8) | ~isreal(n) then
-        error(msprintf("%s: n must be a real number, not %s", caller, typeof(n)));
+        error(msprintf("zebprops: %s: n must be a real number, not %s", caller, typeof(n)));
     end
     most = zebprops__max_components();
     if size(n, "*") <> 1 then
-        error(msprintf("%s: n must be one integer from 1 to %d", caller, most));
+        error(msprintf("zebprops: %s: n must be one integer from 1 to %d", caller, most));
     end
     k = double(n);
     if ~(k >= 1 & k <= most & k == floor(k)) then
-        error(msprintf("%s: n must be an integer from 1 to %d, not %s", caller, most, string(k)));
+        error(msprintf("zebprops: %s: n must be an integer from 1 to %d, not %s", caller, most, string(k)));
     end
 endfunction
 
@@ -234,7 +237,7 @@ function r = zebprops__over_temperatures(routine, code, caller, T, x)
     elseif points == 1 then
         r = zebprops__loop(caller, code, T, 0, x, 1, rows, n, rows);
     else
-        error(msprintf("%s: T has %d elements and the composition matrix %d rows; " + ..
-                       "give one temperature, or one per row", caller, points, rows));
+        error(msprintf("zebprops: %s: T has %d elements and x has %d rows; " + ..
+                       "give one temperature, or one per row of x", caller, points, rows));
     end
 endfunction

@@ -1,7 +1,7 @@
 // A C# host using the binding Zebprops.cs (which the build writes), compiled with it.
 // Build: mcs -out:Host.exe Zebprops.cs Host.cs   (or add both to a .NET project)
-// Run:   mono Host.exe   (libzebprops.so.1 found by the loader, or mapped
-//        in Host.exe.config; on Windows zebprops.dll beside Host.exe)
+// Run:   mono Host.exe   (libzebprops.so.1 beside Host.exe or found by the
+//        loader; on Windows zebprops.dll beside Host.exe)
 using System;
 using System.Globalization;
 using Zebprops;

@@ -56,7 +56,9 @@ class EachArtifactNamesTheBuiltFile(unittest.TestCase):
             source = f.read()
         self.assertNotIn("@", re.sub(r"//.*", "", source).replace("@\"", ""),
                          "a placeholder of the template was left")
-        names = re.findall(r'public const string LibraryName = "([^"]+)";', source)
+        # Each system's choice: its library's file, then its loop's.
+        names = [name for pair in re.findall(r': base\("([^"]+)", "([^"]+)"\)', source)
+                 for name in pair]
         self.assertEqual(sorted(names), sorted([
             library_files.LINUX_LIBRARY, library_files.WINDOWS_LIBRARY,
             library_files.LINUX_LOOP, library_files.WINDOWS_LOOP]))

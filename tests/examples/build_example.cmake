@@ -7,7 +7,7 @@
 #   cmake -DLANGUAGE=pascal|go|rust|dotnet -DCOMPILER=... -DSOURCE=... -DINCLUDE_DIR=...
 #         -DLIBRARY=path/to/the/library -DOUT_DIR=... -P build_example.cmake
 # and for dotnet -DBINDING=Zebprops.cs -DRUNNER=mono -DLOOP=path/to/the/array/loop
-# -DLIBRARY_FILE=... -DLOOP_FILE=... (the file names the binding loads).
+# -DLIBRARY_FILE=... -DLOOP_FILE=... (the file names the binding opens).
 #
 # A trap the docs name is shown the same way: -DSLIP_FROM=TEXT -DSLIP_TO=TEXT
 # builds a copy of SOURCE with that one slip in it (at the first TEXT), and
@@ -66,18 +66,16 @@ elseif(LANGUAGE STREQUAL "go")
     set(ENV{CGO_LDFLAGS} "-L${LIBRARY_DIR} -Wl,-rpath,${LIBRARY_DIR}")
     set(command ${COMPILER} build -o ${program} ${SOURCE})
 elseif(LANGUAGE STREQUAL "dotnet")
-    # Compiled together with the binding, run under RUNNER (mono), which
-    # loads the library, and the array loop the build puts beside it,
-    # through the dllmap of the program's .config file. Mono's home is this
-    # build's own.
+    # Compiled together with the binding, run under RUNNER (mono); the
+    # binding opens the library, and the array loop the build puts beside
+    # it, beside the program first: links there, under the names it opens,
+    # to this build's files. Mono's home is this build's own.
     file(MAKE_DIRECTORY ${OUT_DIR}/home)
     set(ENV{HOME} ${OUT_DIR}/home)
     set(ENV{XDG_CONFIG_HOME} ${OUT_DIR}/home/.config)
     set(program ${OUT_DIR}/Host.exe)
-    # The names the binding's DllImport gives, mapped to this build's files.
-    file(WRITE ${program}.config "<configuration>\n"
-        "  <dllmap dll=\"${LIBRARY_FILE}\" target=\"${LIBRARY}\"/>\n"
-        "  <dllmap dll=\"${LOOP_FILE}\" target=\"${LOOP}\"/>\n</configuration>\n")
+    file(CREATE_LINK ${LIBRARY} ${OUT_DIR}/${LIBRARY_FILE} SYMBOLIC)
+    file(CREATE_LINK ${LOOP} ${OUT_DIR}/${LOOP_FILE} SYMBOLIC)
     set(command ${COMPILER} -warnaserror -out:${program} ${BINDING} ${SOURCE})
 elseif(LANGUAGE STREQUAL "rust")
     set(command ${COMPILER} --edition 2021 -D warnings ${SOURCE} -L ${LIBRARY_DIR}

@@ -228,6 +228,11 @@ class OctavePackage(unittest.TestCase, MemberChecks):
             self.assert_tar_members(name, gzip.decompress(data))
 
 
+# The native Calc add-in, where the build made one.
+NATIVE = [f"--native={OXT_PLATFORM}={ENV['ZEBPROPS_CALC_NATIVE']}"] \
+    if ENV.get("ZEBPROPS_CALC_NATIVE") else []
+
+
 @unittest.skipUnless(OXT_PLATFORM, "this build makes no Calc extension")
 class CalcExtension(unittest.TestCase, MemberChecks):
     @classmethod
@@ -235,10 +240,9 @@ class CalcExtension(unittest.TestCase, MemberChecks):
         def oxt(folder):
             run(ENV["ZEBPROPS_PYTHON"], os.path.join(SOURCE, "bindings/libreoffice/build_oxt.py"),
                 "--version", VERSION, "--version-module", ENV["ZEBPROPS_VERSION_MODULE"],
-                "--unoidl-write", ENV["ZEBPROPS_UNOIDL_WRITE"],
-                "--types", ENV["ZEBPROPS_LIBREOFFICE_TYPES"], "--work", folder + ".work",
+                "--interface", ENV["ZEBPROPS_CALC_INTERFACE"],
                 "--out", os.path.join(folder, f"zebprops-{VERSION}.oxt"),
-                "--library", OXT_PLATFORM + "=" + LIBRARY, env=SCRIPT_ENV)
+                "--library", OXT_PLATFORM + "=" + LIBRARY, *NATIVE, env=SCRIPT_ENV)
         cls.made = twice(oxt)
 
     def test_the_extension_the_same_bytes_twice(self):

@@ -23,6 +23,9 @@ CONVENTION = ENV.get("ZEBPROPS_CONVENTION", "")
 # build the bindings.
 DOTNET_BINDING = {ENV["ZEBPROPS_INSTALL_DATADIR"] + "/zebprops/dotnet/Zebprops.cs"} \
     if ENV.get("ZEBPROPS_DOTNET_BINDING") == "1" else set()
+# The Excel add-in beside the DLL, in the builds that make one (x64 and
+# 32-bit stdcall).
+XLL = {"bin/" + ENV["ZEBPROPS_XLL_NAME"]} if ENV.get("ZEBPROPS_XLL_NAME") else set()
 
 
 def pe_magic(path):
@@ -56,7 +59,7 @@ class WindowsZip(unittest.TestCase):
         self.assertEqual(self.top, "zebprops-%s-%s" % (VERSION, system))
 
     def test_programs_are_of_the_bitness_the_name_says(self):
-        for name in (LIBRARY, LOOP, "bin/zebprops.exe"):
+        for name in (LIBRARY, LOOP, "bin/zebprops.exe", *XLL):
             self.assertEqual(pe_magic(os.path.join(self.unpacked, name)),
                              0x10b if CONVENTION else 0x20b, name)
 
@@ -71,7 +74,7 @@ class WindowsZip(unittest.TestCase):
             LIBRARY, LOOP, "bin/zebprops.exe", "lib/zebprops.def", "include/zebprops.h",
             "README.md", package + "zebprops-config.cmake",
             package + "zebprops-config-version.cmake", package + "zebprops-targets.cmake",
-            package + "zebprops-targets-" + config + ".cmake"} | DOTNET_BINDING)
+            package + "zebprops-targets-" + config + ".cmake"} | DOTNET_BINDING | XLL)
         for name in (LIBRARY, LOOP, "bin/zebprops.exe"):
             with open(os.path.join(self.unpacked, name), "rb") as f:
                 self.assertEqual(f.read(2), b"MZ", name)

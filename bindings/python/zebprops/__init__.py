@@ -10,13 +10,13 @@ are accepted where numpy is installed, and ``python3 -m zebprops plot``
 draws a property against temperature where matplotlib is.
 """
 
-from . import _build
-from .library import MAX_COMPONENTS, Library
-from .loader import LIBRARY_ENV, default_candidates, load, system_names
+from . import _build_facts
+from .library import MAX_COMPONENTS, Library, load
+from .loader import LIBRARY_ENV, default_candidates, system_names
 
 __all__ = ["LIBRARY_ENV", "MAX_COMPONENTS", "Library", "default_candidates", "load",
            "system_names"]
 
 
 # The build's version: its _version.py, or a source checkout's build tree's.
-__version__ = _build.VERSION
+__version__ = _build_facts.VERSION

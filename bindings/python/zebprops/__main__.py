@@ -4,9 +4,8 @@ one line per composition, drawn with matplotlib into an image file."""
 import argparse
 import sys
 
-from ._build import PROPERTIES
-from .library import MAX_COMPONENTS
-from .loader import load
+from ._build_facts import PROPERTIES
+from .library import MAX_COMPONENTS, load
 from .temperatures import parse_range
 
 # The properties the command draws, each a Library method of its key's name:
@@ -28,6 +27,21 @@ def parse_composition(text):
     return entries
 
 
+def _argument(parse):
+    """parse as an argparse type: its refusal becomes argparse's error,
+    which names the argument."""
+    def convert(text):
+        try:
+            return parse(text)
+        except ValueError as error:
+            raise argparse.ArgumentTypeError(str(error)) from None
+    return convert
+
+
+def _labelled_composition(text):
+    return text, parse_composition(text)
+
+
 def build_parser():
     parser = argparse.ArgumentParser(prog="python3 -m zebprops",
                                      description="Properties of the zebprops mixture.")
@@ -36,20 +50,18 @@ def build_parser():
     plot = commands.add_parser("plot", help="draw a property against temperature")
     plot.add_argument("--property", required=True, choices=sorted(PLOTTED))
     plot.add_argument("--temperature", required=True, metavar="FROM:TO:STEP",
+                      type=_argument(parse_range),
                       help="kelvin; points FROM + i*STEP up to TO")
     plot.add_argument("--composition", required=True, action="append", metavar="x1,..,xn",
+                      type=_argument(_labelled_composition),
                       help="one to four entries in any scale; repeat for more lines")
     plot.add_argument("-o", "--output", required=True, metavar="FILE",
                       help="image file; its extension picks the format (.png, .svg, .pdf)")
     return parser
 
 
-def plot(args, parser):
-    try:
-        temperatures = parse_range(args.temperature)
-        compositions = [(text, parse_composition(text)) for text in args.composition]
-    except ValueError as error:
-        parser.error(str(error))
+def plot(args):
+    temperatures, compositions = args.temperature, args.composition
     try:
         from matplotlib.figure import Figure
     except ImportError:
@@ -58,8 +70,8 @@ def plot(args, parser):
         return 2
     try:
         lib = load(args.library)
-    except OSError as error:
-        print(f"zebprops: {error}", file=sys.stderr)
+    except OSError as error:  # its message begins "zebprops: "
+        print(error, file=sys.stderr)
         return 2
 
     label, unit = PLOTTED[args.property]
@@ -86,9 +98,8 @@ def plot(args, parser):
 
 
 def main(argv=None):
-    parser = build_parser()
-    args = parser.parse_args(argv)
-    return plot(args, parser)
+    args = build_parser().parse_args(argv)
+    return plot(args)
 
 
 if __name__ == "__main__":

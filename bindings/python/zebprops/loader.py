@@ -1,4 +1,6 @@
-"""Finding and loading the native library."""
+"""Finding and opening the native library: the places load() tries, in
+order, and the check that a file opened there is the zebprops library.
+What is opened here becomes a Library in library.py."""
 
 import ctypes
 import ctypes.util
@@ -7,17 +9,33 @@ import os
 import sys
 import sysconfig
 
-from . import _build
-from .library import Library
+from . import _build_facts
 
 LIBRARY_ENV = "ZEBPROPS_LIBRARY"
 
 # The library's file name, as the build names it.
-LIBRARY_FILE = _build.LIBRARY_FILE
+LIBRARY_FILE = _build_facts.LIBRARY_FILE
 # A Windows build keeps the DLL with the programs.
 _BUILD_DIR = "bin" if sys.platform == "win32" else "lib"
 
 _PACKAGE_DIR = os.path.dirname(os.path.abspath(__file__))
+
+# The five routines, each resolved by name when a library is loaded.
+ROUTINES = ("QV72NL_ZEBAVMOLW", "QV72NL_ZEBDMASS", "QV72NL_ZEBENTH", "QV72NL_ZEBMOLWTS",
+            "QV72NL_ZEBVISC")
+
+
+def routines_of(cdll, path):
+    """{name: routine} of the five routines of an opened library; OSError
+    for a library that lacks one, which is then not this one."""
+    found = {}
+    for name in ROUTINES:
+        try:
+            found[name] = getattr(cdll, name)
+        except AttributeError:
+            raise OSError(f"zebprops: {path or cdll} is not the zebprops library: it lacks "
+                          f"routine {name}") from None
+    return found
 
 
 def default_candidates(package_dir=None):
@@ -60,12 +78,9 @@ def system_names():
 
 
 def _open(path):
-    return Library(ctypes.CDLL(path), path)
-
-
-def _found(library, by_rule):
-    library._by_rule = by_rule
-    return library
+    cdll = ctypes.CDLL(path)
+    routines_of(cdll, path)
+    return cdll
 
 
 def _places():
@@ -85,28 +100,34 @@ def _places():
         yield name, f"the system loader's search for {name}"
 
 
+def _reason(error):
+    """An error's text without the prefix of this package's own, for a
+    message that has one already."""
+    text = str(error)
+    return text[len("zebprops: "):] if text.startswith("zebprops: ") else text
+
+
 def _is_path(place):
     return os.sep in place or (os.altsep is not None and os.altsep in place)
 
 
-def load(path=None):
-    """Loads the zebprops library and returns a :class:`Library`.
-
-    path defaults to $ZEBPROPS_LIBRARY, then to the library installed or
-    built beside this package (see :func:`default_candidates`), then to the
-    system loader's own search (see :func:`system_names`). Raises OSError
-    naming each place it looked, once."""
+def open_library(path=None):
+    """(the opened library, its path, whether load()'s rule found it) for
+    load(path): path, else $ZEBPROPS_LIBRARY, else the first place of the
+    rule that opens. OSError naming each place it looked, once."""
     by_rule = path is None
     if path is None and os.environ.get(LIBRARY_ENV):
         path = os.environ[LIBRARY_ENV]
         origin = f"{path} (from ${LIBRARY_ENV})"
     else:
-        origin = None if path is None else os.fspath(path)
+        origin = None if path is None else f"{os.fspath(path)} (argument path)"
     if path is not None:
+        path = os.fspath(path)
         try:
-            return _found(_open(os.fspath(path)), by_rule)
+            return _open(path), path, by_rule
         except OSError as error:
-            raise OSError(f"cannot load the zebprops library {origin}: {error}") from None
+            raise OSError(f"zebprops: cannot load the library {origin}: {_reason(error)}") \
+                from None
 
     looked = []
     seen = set()
@@ -122,8 +143,8 @@ def load(path=None):
             looked.append(f"{label} (not there)")
             continue
         try:
-            return _found(_open(place), True)
+            return _open(place), place, True
         except OSError as error:
-            looked.append(f"{label} ({error})")
-    raise OSError("cannot find the zebprops library; looked in: " + "; ".join(looked) +
+            looked.append(f"{label} ({_reason(error)})")
+    raise OSError("zebprops: cannot find the library; looked in: " + "; ".join(looked) +
                   f". Give its path to zebprops.load() or set ${LIBRARY_ENV}.")

@@ -24,6 +24,7 @@ its watchdog could act, is named on stderr and ended before the new one
 starts.
 """
 
+import contextlib
 import glob
 import os
 import shutil
@@ -221,6 +222,25 @@ class CalcOffice:
         print(f"extension: {oxt} installed as {added.getIdentifier().Value} "
               f"{added.getVersion()}", file=sys.stderr)
         return added
+
+    def restart(self, between=None):
+        """Ends the office and starts it again on the same profile, as a
+        user restarts LibreOffice after adding an extension: its add-in
+        then runs inside the office, not in the helper process that serves
+        an extension added to a running office. `between` is called while
+        no office runs on the profile."""
+        documents = self.desktop.getComponents().createEnumeration()
+        while documents.hasMoreElements():
+            documents.nextElement().close(True)  # so that none vetoes the end
+        with contextlib.suppress(Exception):  # the bridge goes down with the office
+            self.desktop.terminate()
+        self.process.wait(PATIENCE)  # TimeoutExpired for an office that hangs
+        office_processes.end_offices(self.profile_url)  # and its helper processes
+        office_processes.remove_pipes(glob.escape(self.pipe))  # the next one has a new name
+        self.groups = []
+        if between is not None:
+            between()
+        self._start()
 
     def new_sheet(self):
         return self.desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0,

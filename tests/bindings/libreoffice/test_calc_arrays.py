@@ -139,6 +139,9 @@ class Arrays(OfficeTest):
             "a block of five columns": f"=ZEBAVMOLW({wide})",
             "three rows of four for two temperatures":
                 f"=ZEBVISC(A{first}:A{first + 1};E{first}:H{first + 2})",
+            # Columns Y and Z are never filled: empty arrays.
+            "an empty block of compositions": f"=ZEBDMASS(Y{first}:Z{first + 2})",
+            "an empty range of temperatures": f"=ZEBVISC(Y{first}:Y{first + 2};{block})",
         }
         for k, (why, formula) in enumerate(refused.items()):
             target = f"{column(10 + k)}{first}:{column(10 + k)}{first + 2}"

@@ -12,7 +12,7 @@ import zipfile
 
 from calc_office import NUM, VALUE, CalcOffice
 from direct_calls import bits
-from extension_build import LIBRARY, PLATFORM, WORK, build_oxt
+from extension_build import LIBRARY, PLATFORM, ROUTE, WORK, build_oxt
 from tool_reference import tool_values
 
 # Temperature (K) and composition of each row: one to four components, zero
@@ -77,6 +77,21 @@ def fill_states(sheet, states=STATES, separator=";"):
     return rows
 
 
+def assert_functions_known(doc):
+    """An add-in of the extension serves the functions once it is added: a
+    cell calling one shows neither #NAME? nor Err:504, as it would if the
+    office had lost the add-in (see docs/spreadsheets.md on unopkg and a
+    new profile)."""
+    cell = doc.Sheets.getByIndex(0).getCellByPosition(0, 0)
+    cell.setFormula("=ZEBMOLWTS(1)")
+    doc.calculateAll()
+    shown = cell.getError(), cell.getString()
+    cell.setFormula("")
+    if shown[0] in (504, 525):
+        raise AssertionError(f"=ZEBMOLWTS(1) shows {shown[1]} once the extension is added: "
+                             "no add-in of the extension serves the functions")
+
+
 class CellChecks(unittest.TestCase):
     def assert_cell(self, cell, expected, where):
         """expected is the tool's double, or None where the tool has no
@@ -108,11 +123,13 @@ class CellChecks(unittest.TestCase):
 class OfficeTest(CellChecks):
     @classmethod
     def setUpClass(cls):
-        print(f"extension carries {LIBRARY} as its {PLATFORM} library", file=sys.stderr)
+        print(f"extension carries {LIBRARY} as its {PLATFORM} library, and the {ROUTE} "
+              f"add-in for it", file=sys.stderr)
         cls.office = CalcOffice(os.path.join(WORK, cls.__name__, "office")).__enter__()
         try:
             cls.office.add_extension(cls.oxt())
             cls.doc = cls.office.new_sheet()
+            assert_functions_known(cls.doc)
             cls.sheet = cls.doc.Sheets.getByIndex(0)
         except BaseException:
             cls.office.stop()

@@ -1,8 +1,10 @@
-"""The .oxt itself, without an office: what it holds (the add-in, its
-private copy of the Python package from bindings/python, this build's
-library, the interface compiled by unoidl-write, Function Wizard entries
-generated from the one table of help texts), that it is the same bytes on
-every build, and that it takes each platform's library only where it is."""
+"""The .oxt itself, without an office: what it holds (the Python add-in,
+its private copy of the Python package from bindings/python, this build's
+library, the native add-in where the build made one, the interface
+compiled by unoidl-write, Function Wizard entries generated from the one
+table of help texts), the manifest that hands each platform one of the
+add-ins, that it is the same bytes on every build, and that it takes each
+platform's library only where it is."""
 
 import os
 import re
@@ -12,8 +14,8 @@ import unittest
 import xml.etree.ElementTree as ET
 import zipfile
 
-from extension_build import (LIBRARY, PLATFORM, SOURCE, TYPES, UNOIDL_WRITE, VERSION, WORK,
-                             build_oxt)
+from extension_build import (LIBRARY, NATIVE, PLATFORM, ROUTE, SOURCE, TYPES, UNOIDL_WRITE,
+                             VERSION, WORK, build_oxt)
 
 EXTENSION_SOURCE = os.path.join(SOURCE, "bindings", "libreoffice")
 PACKAGE = os.path.join(SOURCE, "bindings", "python", "zebprops")
@@ -23,6 +25,9 @@ import platforms  # noqa: E402
 from library_files import WINDOWS_LIBRARY  # noqa: E402
 
 OOR = "{http://openoffice.org/2001/registry}"
+MANIFEST = "{http://openoffice.org/2001/manifest}"
+NATIVE_MEMBERS = [f"native/{PLATFORM}/{os.path.basename(NATIVE)}",
+                  "native/zebprops_calc.components"] if ROUTE == "native" else []
 LIBRARY_MEMBER = platforms.LIBRARIES[next(where for where in platforms.LIBRARIES
                                           if platforms.folder_of(where) == PLATFORM)] + \
     "/" + os.path.basename(LIBRARY)
@@ -50,7 +55,7 @@ class Contents(unittest.TestCase):
             "description/description-en.txt", LIBRARY_MEMBER, "python/platforms.py",
             "python/cell_arguments.py",
             "python/zebprops_calc.py", "types/zebprops.rdb",
-            "python/_zebprops_calc/_version.py", *package]))
+            "python/_zebprops_calc/_version.py", *package, *NATIVE_MEMBERS]))
         with open(LIBRARY, "rb") as f:
             self.assertEqual(self.files[LIBRARY_MEMBER], f.read())
         print(f"packed {LIBRARY} as {LIBRARY_MEMBER}", file=sys.stderr)
@@ -69,17 +74,43 @@ class Contents(unittest.TestCase):
         self.assertEqual(root.find(f"{ns}version").get("value"), VERSION)
         self.assertEqual(root.find(f"{ns}identifier").get("value"), "org.zebprops.calc")
 
-    def test_the_manifest_registers_types_component_and_configuration(self):
+    def test_the_manifest_gives_each_platform_one_add_in(self):
         root = ET.fromstring(self.files["META-INF/manifest.xml"])
-        ns = "{http://openoffice.org/2001/manifest}"
-        entries = {entry.get(f"{ns}full-path"): entry.get(f"{ns}media-type")
-                   for entry in root.iter(f"{ns}file-entry")}
-        self.assertEqual(entries, {
-            "types/zebprops.rdb": "application/vnd.sun.star.uno-typelibrary;type=RDB",
-            "python/zebprops_calc.py": "application/vnd.sun.star.uno-component;type=Python",
-            "CalcAddIns.xcu": "application/vnd.sun.star.configuration-data"})
+        entries = {entry.get(f"{MANIFEST}full-path"): entry.get(f"{MANIFEST}media-type")
+                   for entry in root.iter(f"{MANIFEST}file-entry")}
+        python = "application/vnd.sun.star.uno-component;type=Python"
+        want = {"types/zebprops.rdb": "application/vnd.sun.star.uno-typelibrary;type=RDB",
+                "python/zebprops_calc.py": python,
+                "CalcAddIns.xcu": "application/vnd.sun.star.configuration-data"}
+        if ROUTE == "native":
+            # LibreOffice's names of the platforms ($_OS_$_ARCH); a list
+            # is quoted, as a comma ends a bare value.
+            want["python/zebprops_calc.py"] = \
+                python + ';platform="Linux_AARCH64,Windows_x86,Windows_x86_64"'
+            want["native/zebprops_calc.components"] = \
+                'application/vnd.sun.star.uno-components;platform="Linux_x86_64"'
+        self.assertEqual(entries, want)
         for path in entries:
             self.assertIn(path, self.files)
+
+    def test_the_native_add_in_is_registered_under_the_python_ones_name(self):
+        if ROUTE != "native":
+            self.skipTest("this build made no native add-in")
+        root = ET.fromstring(self.files["native/zebprops_calc.components"])
+        ns = "{http://openoffice.org/2010/uno-components}"
+        component = root.find(f"{ns}component")
+        self.assertEqual(component.get("loader"), "com.sun.star.loader.SharedLibrary")
+        # Relative to the .components file.
+        self.assertIn("native/" + component.get("uri"), self.files)
+        implementation = component.find(f"{ns}implementation")
+        self.assertEqual(implementation.get("name"), cell_functions.IMPLEMENTATION)
+        self.assertEqual([s.get("name") for s in implementation.findall(f"{ns}service")],
+                         ["com.sun.star.sheet.AddIn"])
+        with open(NATIVE, "rb") as f:
+            built = f.read()
+        self.assertEqual(self.files[f"native/{PLATFORM}/{os.path.basename(NATIVE)}"], built)
+        # The component answers to the table's name too.
+        self.assertIn(cell_functions.IMPLEMENTATION.encode("ascii") + b"\0", built)
 
     def test_the_type_library_declares_the_five_methods(self):
         rdb = os.path.join(WORK, "contents", "zebprops.rdb")

@@ -129,44 +129,53 @@ COMPOSITIONS = (
     (((1.0, 2.0), (3.0, 4.0)), 3, [[1.0, 2.0, 3.0, 4.0]]),
     (((0.0, -1.0, 0.0),), None, [[0.0, -1.0, 0.0]]),
     (((1, 2),), None, [[1.0, 2.0]]),
-    (((None,),), None, "entry 1 is an empty cell"),
-    ((("",),), None, "entry 1 is an empty cell"),
-    (((0.1, None, 0.3),), None, "entry 2 is an empty cell"),
-    (((0.1, ""),), None, "entry 2 is an empty cell"),
-    (((None, None),), None, "entry 1 is an empty cell"),
-    (((0.1, "0.3"),), None, "entry 2 is not a number: '0.3'"),
-    (((True,),), None, "entry 1 is not a number: True"),
-    (((0.5, False),), None, "entry 2 is not a number: False"),
-    ((((0.1, 0.2),),), None, "entry 1 is not a number: (0.1, 0.2)"),
+    (((None,),), None, "composition entry 1 is an empty cell"),
+    ((("",),), None, "composition entry 1 is an empty cell"),
+    (((0.1, None, 0.3),), None, "composition entry 2 is an empty cell"),
+    (((0.1, ""),), None, "composition entry 2 is an empty cell"),
+    (((None, None),), None, "composition entry 1 is an empty cell"),
+    (((0.1, "0.3"),), None, "composition entry 2 is not a number: '0.3'"),
+    (((True,),), None, "composition entry 1 is not a number: True"),
+    (((0.5, False),), None, "composition entry 2 is not a number: False"),
+    ((((0.1, 0.2),),), None, "composition entry 1 is not a number: (0.1, 0.2)"),
     (((1.0, 2.0), (None, 4.0)), None, "composition row 2 entry 1 is an empty cell"),
     (((1.0, 2.0), (3.0, "")), 2, "composition row 2 entry 2 is an empty cell"),
-    ((), None, "1 to 4 cells, not 0"),
-    (((),), None, "1 to 4 cells, not 0"),
-    (((0.1,) * 5,), None, "1 to 4 cells, not 5"),
-    (((0.1,),) * 5, None, "1 to 4 cells, not 5"),
-    (((0.1,) * 4,) * 3, 2, "1 to 4 cells, not 12"),
-    (((0.1, 0.2), (0.3,)), None, "the rows of an argument have [1, 2] cells"),
+    ((), None, "composition has 0 cells; it takes 1 to 4"),
+    (((),), None, "composition has 0 cells; it takes 1 to 4"),
+    (((0.1,) * 5,), None, "composition has 5 cells; it takes 1 to 4"),
+    (((0.1,),) * 5, None, "composition has 5 cells; it takes 1 to 4"),
+    (((0.1,) * 4,) * 3, 2, "composition has 12 cells; it takes 1 to 4"),
+    (((0.1, 0.2), (0.3,)), None, "composition: its rows have [1, 2] cells"),
 )
 TEMPERATURES = (
     (((298.15,),), ((1, 1), [298.15])),
     (((250.0, 300.0, 350.0),), ((1, 3), [250.0, 300.0, 350.0])),
     (((1.0, 2.0), (3.0, 4.0), (5.0, 6.0)), ((3, 2), [1.0, 2.0, 3.0, 4.0, 5.0, 6.0])),
     (((-0.0,),), ((1, 1), [-0.0])),
-    (((None,),), "not None"),
-    ((("",),), "not ''"),
-    ((("298.15",),), "not '298.15'"),
-    (((True,),), "not True"),
+    (((None,),), "temperature must be one number, not None"),
+    ((("",),), "temperature must be one number, not ''"),
+    ((("298.15",),), "temperature must be one number, not '298.15'"),
+    (((True,),), "temperature must be one number, not True"),
     (((300.0, "warm"),), "temperature entry 2 is not a number: 'warm'"),
     (((300.0, None),), "temperature entry 2 is an empty cell"),
-    ((), "the temperature is no cell"),
-    (((),), "the temperature is no cell"),
+    ((), "temperature is no cell"),
+    (((),), "temperature is no cell"),
+    (((1.0, 2.0), (3.0,)), "temperature: its rows have [1, 2] cells"),
 )
 COUNTS = (
     (((4.0,),), 4), (((1.0,),), 1), (((2,),), 2),
-    (((0.0,),), "not 0.0"), (((5.0,),), "not 5.0"), (((2.5,),), "not 2.5"),
-    (((-1.0,),), "not -1.0"), (((None,),), "not None"), ((("",),), "not ''"),
-    ((("two",),), "not 'two'"), (((True,),), "not True"), (((1.0, 2.0),), "not '2 cells'"),
-    ((), "not '0 cells'"),
+    (((0.0,),), "count must be an integer from 1 to 4, not 0.0"),
+    (((5.0,),), "count must be an integer from 1 to 4, not 5.0"),
+    (((2.5,),), "count must be an integer from 1 to 4, not 2.5"),
+    (((-1.0,),), "count must be an integer from 1 to 4, not -1.0"),
+    (((float("nan"),),), "count must be an integer from 1 to 4, not nan"),
+    (((float("inf"),),), "count must be an integer from 1 to 4, not inf"),
+    (((None,),), "count must be one number, not None"),
+    ((("",),), "count must be one number, not ''"),
+    ((("two",),), "count must be one number, not 'two'"),
+    (((True,),), "count must be one number, not True"),
+    (((1.0, 2.0),), "count must be one number, not '2 cells'"),
+    ((), "count must be one number, not '0 cells'"),
 )
 
 
@@ -177,7 +186,8 @@ class CellArguments(unittest.TestCase):
                 if isinstance(expected, str):
                     with self.assertRaises(cell_arguments.Refused) as refused:
                         convert(*given)
-                    self.assertIn(expected, str(refused.exception))
+                    # One style: the prefix, the argument, the entry.
+                    self.assertEqual(str(refused.exception), "zebprops: " + expected)
                 else:
                     # floats, as the library is handed them, with their sign
                     self.assertEqual(repr(convert(*given)), repr(expected))
@@ -198,8 +208,8 @@ class CellArguments(unittest.TestCase):
             (column, ((0.3, 0.7), (0.6, 0.4)),
              ((2, 1), [(250.0, [0.3, 0.7]), (300.0, [0.6, 0.4])])),
             (((298.15,),), ((0.3, 0.7), (0.6, 0.4)), ((1, 1), [(298.15, [0.3, 0.7, 0.6, 0.4])])),
-            (column, ((0.1,) * 4,) * 3, "1 to 4 cells, not 12"),
-            (column, ((0.3, None),), "entry 2 is an empty cell"),
+            (column, ((0.1,) * 4,) * 3, "composition has 12 cells; it takes 1 to 4"),
+            (column, ((0.3, None),), "composition entry 2 is an empty cell"),
         )
         self.check(cell_arguments.states, cases)
 

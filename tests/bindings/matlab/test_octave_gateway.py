@@ -1,7 +1,9 @@
 """The MEX gateway built against the build tree, called through the
 +zebprops functions in Octave: every function gives the host tool's bits
 over a table of states, temperatures as arrays of several shapes with
-results in their shape, and every refusal carries its identifier."""
+results in their shape, and every refusal carries its identifier and its
+message, which begins "zebprops: " and names the function and the
+argument."""
 
 import os
 import unittest
@@ -68,93 +70,124 @@ class Values(ArrayHostValues, unittest.TestCase):
         self.assertEqual([os.path.realpath(p) for p in self.loaded], [os.path.realpath(LIBRARY)])
 
 
-# (call, identifier): each input the gateway refuses, and why.
+SHAPE = ("x must be a vector of 1 to 4 entries or a matrix of 1 to 4 columns, one composition "
+         "per row, not a ")
+SIZE = "elements and x has 3 rows; give one temperature, or one per row of x"
+COUNT = "n must be an integer from 1 to 4, not "
+# (call, identifier, its message after "zebprops: "): each input the
+# gateway refuses, and why. The refusals that would cross into the library
+# are here: shapes that do not match, counts outside 1 to 4 (of entries and
+# of n), empty arrays. (Octave's arrays are contiguous, and a function's
+# result is its own, so there is no stride or result array to get wrong.)
 REFUSALS = [
-    # Compositions of the wrong length or shape.
-    ("zebprops.density([1 2 3 4 5])", "zebprops:composition"),
-    ("zebprops.density([])", "zebprops:composition"),
-    ("zebprops.density(zeros(1, 0))", "zebprops:composition"),
-    ("zebprops.density(ones(1, 1, 3))", "zebprops:composition"),
-    ("zebprops.enthalpy(300, [1 2 3 4 5])", "zebprops:composition"),
+    # Compositions of the wrong length or shape: their size, rows first.
+    ("zebprops.density([1 2 3 4 5])", "zebprops:composition", "density: " + SHAPE + "1x5 array"),
+    ("zebprops.density([])", "zebprops:composition", "density: " + SHAPE + "0x0 array"),
+    ("zebprops.density(zeros(1, 0))", "zebprops:composition", "density: " + SHAPE + "1x0 array"),
+    ("zebprops.density(ones(1, 1, 3))", "zebprops:composition", "density: " + SHAPE + "1x1x3 array"),
+    ("zebprops.enthalpy(300, [1 2 3 4 5])", "zebprops:composition",
+     "enthalpy: " + SHAPE + "1x5 array"),
     # Composition matrices: 1 to 4 columns, two dimensions, and T with one
     # element or one per row.
-    ("zebprops.density(ones(2, 5))", "zebprops:composition"),
-    ("zebprops.average_molecular_weight(ones(0, 5))", "zebprops:composition"),
-    ("zebprops.density(ones(3, 2, 2))", "zebprops:composition"),
-    ("zebprops.density(zeros(0, 1))", "zebprops:composition"),
-    ("zebprops.viscosity(300, ones(3, 5))", "zebprops:composition"),
-    ("zebprops.viscosity([300 310], ones(3, 2))", "zebprops:size"),
-    ("zebprops.enthalpy(zeros(1, 0), ones(3, 2))", "zebprops:size"),
-    ("zebprops.viscosity(300 * ones(2, 2), ones(3, 4))", "zebprops:size"),
-    ("zebprops.enthalpy(300, complex(ones(2, 2), 0))", "zebprops:type"),
-    ("zebprops.viscosity([300 310], single(ones(2, 2)))", "zebprops:type"),
+    ("zebprops.density(ones(2, 5))", "zebprops:composition", "density: " + SHAPE + "2x5 array"),
+    ("zebprops.average_molecular_weight(ones(0, 5))", "zebprops:composition",
+     "average_molecular_weight: " + SHAPE + "0x5 array"),
+    ("zebprops.density(ones(3, 2, 2))", "zebprops:composition", "density: " + SHAPE + "3x2x2 array"),
+    ("zebprops.density(zeros(0, 1))", "zebprops:composition", "density: " + SHAPE + "0x1 array"),
+    ("zebprops.viscosity(300, ones(3, 5))", "zebprops:composition",
+     "viscosity: " + SHAPE + "3x5 array"),
+    ("zebprops.viscosity([300 310], ones(3, 2))", "zebprops:size", "viscosity: T has 2 " + SIZE),
+    ("zebprops.enthalpy(zeros(1, 0), ones(3, 2))", "zebprops:size", "enthalpy: T has 0 " + SIZE),
+    ("zebprops.viscosity(300 * ones(2, 2), ones(3, 4))", "zebprops:size",
+     "viscosity: T has 4 " + SIZE),
+    ("zebprops.enthalpy(300, complex(ones(2, 2), 0))", "zebprops:type",
+     "enthalpy: x must be a real double array, not complex double"),
+    ("zebprops.viscosity([300 310], single(ones(2, 2)))", "zebprops:type",
+     "viscosity: x must be a real double array, not single"),
     # Checked before the loop, so an empty T does not skip it.
-    ("zebprops.viscosity(zeros(0, 1), [1 2 3 4 5])", "zebprops:composition"),
+    ("zebprops.viscosity(zeros(0, 1), [1 2 3 4 5])", "zebprops:composition",
+     "viscosity: " + SHAPE + "1x5 array"),
     # Inputs that are not real doubles, or are complex.
-    ("zebprops.density([1 2] + 1i)", "zebprops:type"),
-    ("zebprops.density(complex([1 2], 0))", "zebprops:type"),
-    ("zebprops.average_molecular_weight(single([1 2]))", "zebprops:type"),
-    ("zebprops.density(int64([1 2]))", "zebprops:type"),
-    ("zebprops.density('ab')", "zebprops:type"),
-    ("zebprops.density({1, 2})", "zebprops:type"),
-    ("zebprops.density(true(1, 2))", "zebprops:type"),
-    ("zebprops.density(sparse([1 2]))", "zebprops:type"),
-    ("zebprops.viscosity(300 + 1i, [1 2])", "zebprops:type"),
-    ("zebprops.viscosity(complex(300, 0), [1 2])", "zebprops:type"),
-    ("zebprops.enthalpy('300', [1 2])", "zebprops:type"),
-    ("zebprops.enthalpy(int32(300), [1 2])", "zebprops:type"),
-    ("zebprops.enthalpy(single(300), [1 2])", "zebprops:type"),
-    ("zebprops.viscosity(struct('T', 300), [1 2])", "zebprops:type"),
-    ("zebprops.viscosity(300, single([1 2]))", "zebprops:type"),
+    ("zebprops.density([1 2] + 1i)", "zebprops:type", "density: x must be a real double array, not complex double"),
+    ("zebprops.density(complex([1 2], 0))", "zebprops:type",
+     "density: x must be a real double array, not complex double"),
+    ("zebprops.average_molecular_weight(single([1 2]))", "zebprops:type",
+     "average_molecular_weight: x must be a real double array, not single"),
+    ("zebprops.density(int64([1 2]))", "zebprops:type", "density: x must be a real double array, not int64"),
+    ("zebprops.density('ab')", "zebprops:type", "density: x must be a real double array, not char"),
+    ("zebprops.density({1, 2})", "zebprops:type", "density: x must be a real double array, not cell"),
+    ("zebprops.density(true(1, 2))", "zebprops:type", "density: x must be a real double array, not logical"),
+    ("zebprops.density(sparse([1 2]))", "zebprops:type",
+     "density: x must be a real double array, not sparse double"),
+    ("zebprops.viscosity(300 + 1i, [1 2])", "zebprops:type",
+     "viscosity: T must be a real double array, not complex double"),
+    ("zebprops.viscosity(complex(300, 0), [1 2])", "zebprops:type",
+     "viscosity: T must be a real double array, not complex double"),
+    ("zebprops.enthalpy('300', [1 2])", "zebprops:type", "enthalpy: T must be a real double array, not char"),
+    ("zebprops.enthalpy(int32(300), [1 2])", "zebprops:type",
+     "enthalpy: T must be a real double array, not int32"),
+    ("zebprops.enthalpy(single(300), [1 2])", "zebprops:type",
+     "enthalpy: T must be a real double array, not single"),
+    ("zebprops.viscosity(struct('T', 300), [1 2])", "zebprops:type",
+     "viscosity: T must be a real double array, not struct"),
+    ("zebprops.viscosity(300, single([1 2]))", "zebprops:type",
+     "viscosity: x must be a real double array, not single"),
     # Counts that are not an integer from 1 to 4.
-    ("zebprops.molecular_weights(0)", "zebprops:count"),
-    ("zebprops.molecular_weights(5)", "zebprops:count"),
-    ("zebprops.molecular_weights(-1)", "zebprops:count"),
-    ("zebprops.molecular_weights(2.5)", "zebprops:count"),
-    ("zebprops.molecular_weights(NaN)", "zebprops:count"),
-    ("zebprops.molecular_weights(Inf)", "zebprops:count"),
-    ("zebprops.molecular_weights([1 2])", "zebprops:count"),
-    ("zebprops.molecular_weights([])", "zebprops:count"),
-    ("zebprops.molecular_weights(int64(5))", "zebprops:count"),
-    ("zebprops.molecular_weights(uint8(0))", "zebprops:count"),
+    ("zebprops.molecular_weights(0)", "zebprops:count", "molecular_weights: " + COUNT + "0"),
+    ("zebprops.molecular_weights(5)", "zebprops:count", "molecular_weights: " + COUNT + "5"),
+    ("zebprops.molecular_weights(-1)", "zebprops:count", "molecular_weights: " + COUNT + "-1"),
+    ("zebprops.molecular_weights(2.5)", "zebprops:count", "molecular_weights: " + COUNT + "2.5"),
+    ("zebprops.molecular_weights(NaN)", "zebprops:count", "molecular_weights: " + COUNT + "nan"),
+    ("zebprops.molecular_weights(Inf)", "zebprops:count", "molecular_weights: " + COUNT + "inf"),
+    ("zebprops.molecular_weights([1 2])", "zebprops:count",
+     "molecular_weights: n must be one integer from 1 to 4"),
+    ("zebprops.molecular_weights([])", "zebprops:count",
+     "molecular_weights: n must be one integer from 1 to 4"),
+    ("zebprops.molecular_weights(int64(5))", "zebprops:count", "molecular_weights: " + COUNT + "5"),
+    ("zebprops.molecular_weights(uint8(0))", "zebprops:count", "molecular_weights: " + COUNT + "0"),
     # Counts that are not real numbers.
-    ("zebprops.molecular_weights(2 + 1i)", "zebprops:type"),
-    ("zebprops.molecular_weights(complex(2, 0))", "zebprops:type"),
-    ("zebprops.molecular_weights('2')", "zebprops:type"),
-    ("zebprops.molecular_weights(true)", "zebprops:type"),
-    ("zebprops.molecular_weights({2})", "zebprops:type"),
+    ("zebprops.molecular_weights(2 + 1i)", "zebprops:type",
+     "molecular_weights: n must be a real number, not complex double"),
+    ("zebprops.molecular_weights(complex(2, 0))", "zebprops:type",
+     "molecular_weights: n must be a real number, not complex double"),
+    ("zebprops.molecular_weights('2')", "zebprops:type", "molecular_weights: n must be a real number, not char"),
+    ("zebprops.molecular_weights(true)", "zebprops:type",
+     "molecular_weights: n must be a real number, not logical"),
+    ("zebprops.molecular_weights({2})", "zebprops:type", "molecular_weights: n must be a real number, not cell"),
     # The gateway called other than through +zebprops.
-    ("zebprops_mex()", "zebprops:usage"),
-    ("zebprops_mex('boiling_point', [1 2])", "zebprops:usage"),
-    ("zebprops_mex(3, [1 2])", "zebprops:usage"),
-    ("zebprops_mex('density')", "zebprops:usage"),
-    ("zebprops_mex('density', [1 2], 3)", "zebprops:usage"),
-    ("zebprops_mex('viscosity', 300)", "zebprops:usage"),
+    ("zebprops_mex()", "zebprops:usage", "zebprops_mex is called by the +zebprops functions: use those"),
+    ("zebprops_mex('boiling_point', [1 2])", "zebprops:usage", "zebprops_mex has no function boiling_point"),
+    ("zebprops_mex(3, [1 2])", "zebprops:usage", "zebprops_mex is called by the +zebprops functions: use those"),
+    ("zebprops_mex('density')", "zebprops:usage", "density takes (x)"),
+    ("zebprops_mex('density', [1 2], 3)", "zebprops:usage", "density takes (x)"),
+    ("zebprops_mex('viscosity', 300)", "zebprops:usage", "viscosity takes (T, x)"),
 ]
 
 
 class Refusals(unittest.TestCase):
-    def test_each_refusal_has_its_identifier_and_says_what_is_wrong(self):
+    def test_each_refusal_has_its_identifier_and_message_and_keeps_the_callers_value(self):
         require_gateway()
         session = OctaveSession(os.path.join(WORK, "refusals"))
         body = [addpaths()]
-        for k, (call, _) in enumerate(REFUSALS):
-            body.append(f"try\n  {call};\n  printf('{k} returned\\n');\n"
+        # Each call assigns to a variable that holds a value already; the
+        # refusal must leave it as it was.
+        for k, (call, _, _) in enumerate(REFUSALS):
+            body.append(f"r = [7 7 7];\ntry\n  r = {call};\n  printf('{k} returned\\n');\n"
                         f"catch err\n  printf('{k} %s %s\\n', err.identifier, err.message);\n"
-                        f"end\n")
+                        f"end\nprintf('{k} kept %d\\n', isequal(r, [7 7 7]));\n")
         done = session.run("refusals", "".join(body))
-        got = {}
+        got, kept = {}, {}
         for line in done.stdout.splitlines():
             k, rest = line.split(" ", 1)
-            got[int(k)] = rest
-        for k, (call, identifier) in enumerate(REFUSALS):
+            if rest.startswith("kept "):
+                kept[int(k)] = rest
+            else:
+                got[int(k)] = rest
+        for k, (call, identifier, message) in enumerate(REFUSALS):
             with self.subTest(call=call):
-                self.assertIn(k, got, done.stdout + done.stderr)
-                self.assertEqual(got[k].split(" ")[0], identifier, got[k])
-                # The message names the function the caller called.
-                function = call.split("(")[0].split(".")[-1]
-                if identifier != "zebprops:usage":
-                    self.assertIn(f"zebprops.{function}:", got[k])
+                self.assertEqual(got.get(k), f"{identifier} zebprops: {message}",
+                                 done.stdout + done.stderr)
+                self.assertEqual(kept.get(k), "kept 1")
 
 
 if __name__ == "__main__":

@@ -70,7 +70,7 @@ class NumpyInput(unittest.TestCase):
             for method in ("enthalpy", "viscosity"):
                 with self.subTest(given=given, method=method):
                     with self.assertRaisesRegex(
-                            TypeError, "^temperature must be a real number, not bool$"):
+                            TypeError, "^zebprops: T must be a real number, not bool$"):
                         getattr(self.lib, method)(given, X)
 
 

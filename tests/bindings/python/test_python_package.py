@@ -23,7 +23,7 @@ from zebprops.temperatures import parse_range
 from direct_calls import DirectCalls, bits
 
 from library_under_test import LIBRARY
-from library_files import LINUX_LIBRARY
+from library_files import LINUX_LIBRARY, LINUX_LOOP
 PACKAGE_DIR = os.path.dirname(os.path.abspath(zebprops.__file__))
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(PACKAGE_DIR)))
 nan, inf = math.nan, math.inf
@@ -145,26 +145,35 @@ class RefusedBeforeAnyCall(unittest.TestCase):
         for x in ([], (), [0.2] * 5, range(7)):
             for use in self.uses(x):
                 with self.subTest(x=x):
-                    with self.assertRaisesRegex(ValueError, "give one to 4"):
+                    with self.assertRaisesRegex(ValueError, "^zebprops: x has .* entries; "
+                                                            ".* so give one to 4$"):
                         use()
         self.assertEqual(self.cdll.calls, [])
 
     def test_compositions_that_are_not_sequences_of_numbers(self):
-        for x in ("0.5", 0.5, None, ["a"]):
+        for x, message in [("0.5", "x must be a sequence of one to four numbers, not str"),
+                           (0.5, "x must be a sequence of one to four numbers, not float"),
+                           (None, "x must be a sequence of one to four numbers, not NoneType"),
+                           (["a"], "x[0] is str, not a real number"),
+                           ((1.0, 2.0, None), "x[2] is NoneType, not a real number")]:
             for use in self.uses(x):
                 with self.subTest(x=x):
-                    with self.assertRaises(TypeError):
+                    with self.assertRaisesRegex(TypeError, "^zebprops: " + re.escape(message)):
                         use()
         self.assertEqual(self.cdll.calls, [])
 
     def test_temperatures_that_are_not_real_numbers(self):
         for given, error, message in [
-                (True, TypeError, "temperature must be a real number, not bool"),
-                (False, TypeError, "temperature must be a real number, not bool"),
-                (300j, TypeError, "temperature must be a real number, not complex"),
+                (True, TypeError, "zebprops: T must be a real number, not bool"),
+                (False, TypeError, "zebprops: T must be a real number, not bool"),
+                (300j, TypeError, "zebprops: T must be a real number, not complex"),
                 (decimal.Decimal("298.15"), TypeError,
-                 "temperature must be a real number, not Decimal"),
-                ("300", TypeError, "temperature must be a number or a sequence of numbers"),
+                 "zebprops: T must be a real number, not Decimal"),
+                ("300", TypeError, "zebprops: T must be a number or a sequence of numbers, "
+                                   "not str"),
+                (None, TypeError, "zebprops: T must be a number or a sequence of numbers, "
+                                  "not NoneType"),
+                ([250.0, 300.0, "310"], TypeError, "zebprops: T[2] is str, not a real number"),
                 (10 ** 400, OverflowError, ""),  # float() refuses it
                 (fractions.Fraction(10 ** 400, 3), OverflowError, "")]:
             for method in (self.lib.enthalpy, self.lib.viscosity):
@@ -176,9 +185,10 @@ class RefusedBeforeAnyCall(unittest.TestCase):
     def test_molecular_weight_counts(self):
         for n in (0, 5, -1):
             with self.subTest(n=n):
-                with self.assertRaises(ValueError):
+                with self.assertRaisesRegex(ValueError, f"^zebprops: n is {n}; the mixture has "
+                                                        "components 1 to 4$"):
                     self.lib.molecular_weights(n)
-        with self.assertRaises(TypeError):
+        with self.assertRaisesRegex(TypeError, "^zebprops: n must be an integer, not float$"):
             self.lib.molecular_weights(2.0)
         self.assertEqual(self.cdll.calls, [])
 
@@ -194,14 +204,17 @@ class Load(unittest.TestCase):
             self.assertEqual(zebprops.load().path, LIBRARY)
 
     def test_a_path_that_does_not_load_is_named(self):
-        with self.assertRaisesRegex(OSError, "cannot load the zebprops library /nonexistent/x.so"):
+        with self.assertRaisesRegex(OSError, r"^zebprops: cannot load the library "
+                                             r"/nonexistent/x.so \(argument path\): "):
             zebprops.load("/nonexistent/x.so")
         with mock.patch.dict(os.environ, {"ZEBPROPS_LIBRARY": "/nonexistent/y.so"}):
-            with self.assertRaisesRegex(OSError, r"/nonexistent/y.so \(from \$ZEBPROPS_LIBRARY\)"):
+            with self.assertRaisesRegex(OSError, r"^zebprops: cannot load the library "
+                                                 r"/nonexistent/y.so \(from \$ZEBPROPS_LIBRARY\)"):
                 zebprops.load()
 
     def test_a_library_that_is_not_this_one(self):
-        with self.assertRaisesRegex(OSError, "lacks routine QV72NL_ZEBAVMOLW"):
+        with self.assertRaisesRegex(OSError, "^zebprops: .*libm.so.6 is not the zebprops library: "
+                                             "it lacks routine QV72NL_ZEBAVMOLW$"):
             zebprops.load("libm.so.6")
 
     def test_from_this_source_checkout_build_tree(self):
@@ -291,6 +304,22 @@ class DefaultSearch(unittest.TestCase):
         self.assertEqual(status, 3)
         self.assertIn(bad + " (", message)
 
+    def test_a_library_loaded_by_path_finds_the_loop_beside_it(self):
+        # Neither in a build tree nor in a wheel: a folder of the user's.
+        package = self.package_at("anywhere")
+        library = self.library_at("elsewhere", LINUX_LIBRARY)
+        loop = shutil.copy(os.environ["ZEBPROPS_ARRAYS_LIBRARY"],
+                           os.path.join(os.path.dirname(library), LINUX_LOOP))
+        script = ("import sys, zebprops\nlib = zebprops.load(sys.argv[1])\n"
+                  "print(lib._loop and lib._loop.path)\n"
+                  "print(*(v.hex() for v in lib.viscosity([300.0, 310.0], [1.0, 2.0])))\n")
+        done = subprocess.run([sys.executable, "-c", script, library], capture_output=True,
+                              text=True, env=python_env(PYTHONPATH=package), timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        direct = DirectCalls(LIBRARY)
+        self.assertEqual(done.stdout.splitlines(), [
+            loop, " ".join(direct.viscosity(t, [1.0, 2.0]).hex() for t in (300.0, 310.0))])
+
     def test_the_system_loader_finds_one_on_ld_library_path(self):
         # A venv or a checkout without a build, and a library the user put on
         # the loader's search path: load() asks the loader by SONAME.
@@ -338,7 +367,8 @@ class NothingFound(unittest.TestCase):
 
     def test_names_each_place_once(self):
         message = self.message()
-        self.assertIn("cannot find the zebprops library", message)
+        self.assertTrue(message.startswith("zebprops: cannot find the library; looked in: "),
+                        message)
         build = os.path.join(self.tmp, "src", "build")
         places = [os.path.join(self.package, LINUX_LIBRARY) + " (not there)",
                   os.path.join(build, "default", "lib", LINUX_LIBRARY) + " (not there)",
@@ -408,20 +438,24 @@ class StandardLibraryOnly(unittest.TestCase):
 class PlotCommandErrors(unittest.TestCase):
     def test_bad_arguments_exit_2_before_drawing(self):
         good = ["--temperature", "250:450:5", "--composition", "1", "-o", "unused.png"]
+
+        def density(temperature, composition, *rest):
+            return ["--property", "density", "--temperature", temperature,
+                    "--composition", composition, *rest]
+
         cases = [
             (["--property", "colour"] + good, "invalid choice: 'colour'"),
-            (["--property", "density", "--temperature", "450:250:5", "--composition", "1",
-              "-o", "x.png"], "never reaches 250 from 450"),
-            (["--property", "density", "--temperature", "250:450:0", "--composition", "1",
-              "-o", "x.png"], "the step is zero"),
-            (["--property", "density", "--temperature", "250:450", "--composition", "1",
-              "-o", "x.png"], "is not FROM:TO:STEP"),
-            (["--property", "density", "--temperature", "250:450:5", "--composition",
-              "1,2,3,4,5", "-o", "x.png"], "has 5 entries"),
-            (["--property", "density", "--temperature", "250:450:5", "--composition", "1,x",
-              "-o", "x.png"], "'x' is not a number"),
-            (["--property", "density", "--temperature", "250:450:5", "--composition", "1"],
-             "-o/--output"),
+            (density("450:250:5", "1", "-o", "x.png"), "argument --temperature: temperature "
+             "range '450:250:5': a step of 5 never reaches 250 from 450"),
+            (density("250:450:0", "1", "-o", "x.png"),
+             "argument --temperature: temperature range '250:450:0': the step is zero"),
+            (density("250:450", "1", "-o", "x.png"),
+             "argument --temperature: temperature range '250:450' is not FROM:TO:STEP"),
+            (density("250:450:5", "1,2,3,4,5", "-o", "x.png"),
+             "argument --composition: composition '1,2,3,4,5' has 5 entries"),
+            (density("250:450:5", "1,x", "-o", "x.png"),
+             "argument --composition: composition entry 'x' is not a number"),
+            (density("250:450:5", "1"), "-o/--output"),
         ]
         for args, fragment in cases:
             with self.subTest(args=args):

@@ -1,7 +1,9 @@
 """A Library in parallel programs: pickled by how it was loaded (by path,
 or by load()'s rule again), sent to a multiprocessing pool under spawn and
 to a ProcessPoolExecutor, its methods and module-level functions run there
-with the bits of direct calls; threads calling at once get them too."""
+with the bits of direct calls; eight threads calling the array path at once,
+each with arrays of its own shape, dtype and layout, get the bits of one
+thread (python_threads_arrays)."""
 
 import concurrent.futures
 import multiprocessing
@@ -102,25 +104,61 @@ class ProcessPools(unittest.TestCase):
                     self.assertTrue(same_bits(got_chunk, want_viscosity))
 
 
+def thread_cases():
+    """(method, arguments) for eight threads, no two alike: shapes that
+    broadcast, dtypes that widen, views of every layout, a composition per
+    point or one for all, the search for the temperature at an enthalpy
+    among them."""
+    rng = numpy.random.default_rng(3)
+    x = rng.uniform(0.0, 1.0, (6000, 4))
+    x[::7, 1] = -0.0
+    t = rng.uniform(250.0, 450.0, 6000)
+    t[::11] = numpy.nan
+    records = numpy.zeros(3000, dtype=[("id", "<i4"), ("T", "<f8"), ("x", "<f8", (3,))])
+    records["T"], records["x"] = t[:3000], x[:3000, :3]
+    return [
+        ("enthalpy", (t, x)),
+        ("viscosity", (t[:80, None], x[:70])),                              # (80, 70)
+        ("viscosity", (t.astype(numpy.float32)[::-2], x[::-2, ::-1])),      # negative strides
+        ("temperature_from_enthalpy", (numpy.asfortranarray((t / 20.0).reshape(60, 100)),
+                                       x[:100, :2])),
+        ("viscosity", (numpy.arange(250, 3250, dtype=numpy.uint16),
+                       numpy.asfortranarray(x[:3000]))),
+        ("enthalpy", (records["T"], records["x"])),                        # 36-byte strides
+        ("density", (x.reshape(6, 1000, 4)[:, ::3],)),
+        ("average_molecular_weight", ((x * 100).astype(numpy.int64)[:, :3],)),
+    ]
+
+
+REPEATS = 40
+
+
 class Threads(unittest.TestCase):
-    def test_threads_calling_at_once_get_the_bits_of_one(self):
+    def test_eight_threads_at_once_get_the_bits_of_one(self):
         lib = zebprops.load(LIBRARY)
-        want = [lib.enthalpy(t, x) for t, x in CHUNKS]
-        got = [None] * len(CHUNKS)
-        start = threading.Barrier(len(CHUNKS))
+        cases = thread_cases()
+        want = [getattr(lib, method)(*args) for method, args in cases]
+        got = [[] for _ in cases]
+        start = threading.Barrier(len(cases))
 
         def work(i):
+            method, args = cases[i]
+            call = getattr(lib, method)
             start.wait()
-            for _ in range(20):
-                got[i] = lib.enthalpy(*CHUNKS[i])
+            for _ in range(REPEATS):
+                got[i].append(call(*args))
 
-        threads = [threading.Thread(target=work, args=(i,)) for i in range(len(CHUNKS))]
+        threads = [threading.Thread(target=work, args=(i,)) for i in range(len(cases))]
         for thread in threads:
             thread.start()
         for thread in threads:
             thread.join()
-        for g, w in zip(got, want):
-            self.assertTrue(same_bits(g, w))
+        self.assertEqual(len(cases), 8)
+        for (method, _), results, one in zip(cases, got, want):
+            with self.subTest(method=method, shape=one.shape):
+                self.assertEqual(len(results), REPEATS)
+                for result in results:
+                    self.assertTrue(same_bits(result, one))
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 the host tool's bits over a table of states (temperatures as scalars,
 vectors, matrices and hypermatrices, with results in their shape), the
 library it links is the one named, and each bad input is refused with a
-Scilab error that names the function and the fault.
+Scilab error that begins "zebprops: ", names the function and the
+argument, and leaves the caller's variable as it was.
 
 Scilab prints each value with 17 significant digits, which read back to
 the same binary64; the comparison is then of the bits."""
@@ -137,24 +138,29 @@ class Values(ArrayHostValues, unittest.TestCase):
                 self.assertEqual(self.values[f"x{s}"], ((1, len(x)), [bits(e) for e in x]))
 
 
-# (call, what the message must say after "function: "). Run with the
-# library loaded unless the call loads one itself.
-SHAPE = ("the composition must be a vector of 1 to 4 entries or a matrix of 1 to 4 columns, "
+# (call, what the message must say after "zebprops: FUNCTION: ", FUNCTION
+# the name called without its prefix). Run with the library loaded unless
+# the call loads one itself. The refusals that would cross into the
+# library are here and in test_scilab_compositions: counts outside 1 to 4
+# (of entries and of n), empty arrays, shapes that do not match. (Scilab's
+# matrices are contiguous and a function's result is its own: there is no
+# stride or result array to get wrong.)
+SHAPE = ("x must be a vector of 1 to 4 entries or a matrix of 1 to 4 columns, "
          "one composition per row, not ")
 REFUSALS = [
     ("zebprops_density([1 2 3 4 5])", SHAPE + "1x5"),
     ("zebprops_density([])", SHAPE + "0x0"),
     ("zebprops_density(matrix([1 2], [1 1 2]))", SHAPE + "1x1x2"),
     ("zebprops_average_molecular_weight(ones(2, 5))", SHAPE + "2x5"),
-    ("zebprops_enthalpy(300, [1 2 3 4 5])", "the composition must be a vector of 1 to 4 entries"),
-    ("zebprops_viscosity([], [1 2 3 4 5])", "the composition must be a vector of 1 to 4 entries"),
-    ("zebprops_density([1 2] + %i)", "the composition must be real numbers, not complex ones"),
-    ("zebprops_density(complex([1 2], 0))", "the composition must be real numbers, not complex ones"),
-    ("zebprops_density(int32([1 2]))", "the composition must be real numbers (a matrix of doubles), not int32"),
-    ("zebprops_density('ab')", "the composition must be real numbers (a matrix of doubles), not string"),
-    ("zebprops_density([%t %f])", "the composition must be real numbers (a matrix of doubles), not boolean"),
-    ("zebprops_density(sparse([1 2]))", "the composition must be real numbers (a matrix of doubles), not sparse"),
-    ("zebprops_density(list(1, 2))", "the composition must be real numbers (a matrix of doubles), not list"),
+    ("zebprops_enthalpy(300, [1 2 3 4 5])", SHAPE + "1x5"),
+    ("zebprops_viscosity([], [1 2 3 4 5])", SHAPE + "1x5"),
+    ("zebprops_density([1 2] + %i)", "x must be real numbers, not complex ones"),
+    ("zebprops_density(complex([1 2], 0))", "x must be real numbers, not complex ones"),
+    ("zebprops_density(int32([1 2]))", "x must be real numbers (a matrix of doubles), not int32"),
+    ("zebprops_density('ab')", "x must be real numbers (a matrix of doubles), not string"),
+    ("zebprops_density([%t %f])", "x must be real numbers (a matrix of doubles), not boolean"),
+    ("zebprops_density(sparse([1 2]))", "x must be real numbers (a matrix of doubles), not sparse"),
+    ("zebprops_density(list(1, 2))", "x must be real numbers (a matrix of doubles), not list"),
     ("zebprops_viscosity(300 + %i, [1 2])", "T must be real numbers, not complex ones"),
     ("zebprops_enthalpy('300', [1 2])", "T must be real numbers (a matrix of doubles), not string"),
     ("zebprops_enthalpy(int16(300), [1 2])", "T must be real numbers (a matrix of doubles), not int16"),
@@ -185,41 +191,54 @@ UNLOADED = ["zebprops_average_molecular_weight([1 2])", "zebprops_density([1 2])
             "zebprops_molecular_weights(2)"]
 
 
-def refusal_lines(calls, before):
+def function_of(call):
+    """The name a refusal gives the function of the call."""
+    return call.split("(")[0][len("zebprops_"):]
+
+
+def refusals(name, calls, before):
+    """{k: (the message of call k's refusal, or "returned"; whether the
+    variable it was assigned to kept its value)}, the calls run in one
+    session after `before`. zebprops_load returns nothing, so it is
+    called without assigning."""
     body = [before]
     for k, call in enumerate(calls):
-        body.append(f"try\n    {call};\n    mprintf('{k} returned\\n');\n"
-                    f"catch\n    mprintf('{k} %s\\n', lasterror());\nend\n")
-    return body
+        assigned = call if call.startswith("zebprops_load(") else f"r = {call}"
+        body.append(f"r = [7 7 7];\ntry\n    {assigned};\n    mprintf('{k} returned\\n');\n"
+                    f"catch\n    mprintf('{k} %s\\n', lasterror());\nend\n"
+                    f"mprintf('{k} kept %s\\n', string(isequal(r, [7 7 7])));\n")
+    got, kept = {}, {}
+    for line in run_scilab(name, "".join(body)).splitlines():
+        k, _, rest = line.partition(" ")
+        if k.isdigit():
+            (kept if rest.startswith("kept ") else got)[int(k)] = rest
+    return {k: (got.get(k), kept.get(k) == "kept T") for k in range(len(calls))}
+
+
+def check_refusals(test, name, table, before=f'zebprops_load("{LIBRARY}");\n'):
+    """Each call of the table refused with its message, after
+    "zebprops: FUNCTION: ", and the variable it was assigned to kept."""
+    got = refusals(name, [call for call, _ in table], before)
+    for k, (call, message) in enumerate(table):
+        with test.subTest(call=call):
+            refusal, kept = got[k]
+            test.assertTrue((refusal or "").startswith(f"zebprops: {function_of(call)}: {message}"),
+                            refusal)
+            test.assertTrue(kept, f"{call} changed the variable it was assigned to")
 
 
 class Refusals(unittest.TestCase):
-    def messages(self, name, calls, before):
-        got = {}
-        for line in run_scilab(name, "".join(refusal_lines(calls, before))).splitlines():
-            k, _, rest = line.partition(" ")
-            if k.isdigit():
-                got[int(k)] = rest
-        return got
-
     def test_each_bad_input_is_refused_with_its_reason(self):
-        got = self.messages("refusals", [call for call, _ in REFUSALS],
-                            f'zebprops_load("{LIBRARY}");\n')
-        for k, (call, message) in enumerate(REFUSALS):
-            with self.subTest(call=call):
-                function = call.split("(")[0]
-                self.assertTrue(got.get(k, "").startswith(f"{function}: {message}"), got.get(k))
+        check_refusals(self, "refusals", REFUSALS)
 
     def test_nothing_is_called_before_a_library_is_loaded(self):
         # A failed load leaves none loaded either.
         for before in ("", f'zebprops_load("{LIBRARY}");\n'
                            "try\n    zebprops_load('/proc/self/maps');\ncatch\nend\n"):
-            got = self.messages("unloaded", UNLOADED, before)
-            for k, call in enumerate(UNLOADED):
-                with self.subTest(call=call, before=before):
-                    function = call.split("(")[0]
-                    self.assertEqual(got.get(k), f"{function}: no library loaded: "
-                                                 "call zebprops_load(path) first")
+            with self.subTest(before=before):
+                check_refusals(self, "unloaded", [
+                    (call, "no library loaded: call zebprops_load(path) first")
+                    for call in UNLOADED], before)
 
 
 if __name__ == "__main__":

@@ -7,12 +7,13 @@ be missing when it is."""
 
 import math
 import os
+import shutil
 import struct
 import unittest
 
 from array_host_checks import check_rows_against_direct_calls
 from direct_calls import DirectCalls, bits
-from test_scilab import LIBRARY, literal as finite_literal, run_scilab, shown
+from test_scilab import LIBRARY, check_refusals, literal as finite_literal, run_scilab, shown
 from library_files import LINUX_LOOP
 
 INF, NAN = math.inf, math.nan
@@ -116,34 +117,23 @@ class Values(unittest.TestCase):
         self.assertEqual(self.values["named_loop"], ((1, 2), want))
 
 
-MATRIX = "the composition must be a vector of 1 to 4 entries or a matrix of 1 to 4 columns"
-# (call, what the message must say after "function: ").
+MATRIX = "x must be a vector of 1 to 4 entries or a matrix of 1 to 4 columns"
+SIZE = "elements and x has 3 rows; give one temperature, or one per row of x"
+# (call, what the message must say after "zebprops: FUNCTION: "): shapes
+# that do not match, rows first, and T's count before x's rows.
 REFUSALS = [
-    ("zebprops_viscosity([300 310], ones(3, 2))",
-     "T has 2 elements and the composition matrix 3 rows; give one temperature, or one per row"),
-    ("zebprops_enthalpy([], ones(3, 2))", "T has 0 elements and the composition matrix 3 rows"),
-    ("zebprops_viscosity(300 * ones(2, 2), ones(3, 4))", "T has 4 elements"),
+    ("zebprops_viscosity([300 310], ones(3, 2))", "T has 2 " + SIZE),
+    ("zebprops_enthalpy([], ones(3, 2))", "T has 0 " + SIZE),
+    ("zebprops_viscosity(300 * ones(2, 2), ones(3, 4))", "T has 4 " + SIZE),
     ("zebprops_density(ones(2, 5))", MATRIX + ", one composition per row, not 2x5"),
-    ("zebprops_viscosity(300, ones(3, 5))", MATRIX),
-    ("zebprops_enthalpy(300, ones(2, 2) + %i)", "the composition must be real numbers, not complex ones"),
+    ("zebprops_viscosity(300, ones(3, 5))", MATRIX + ", one composition per row, not 3x5"),
+    ("zebprops_enthalpy(300, ones(2, 2) + %i)", "x must be real numbers, not complex ones"),
 ]
 
 
 class Refusals(unittest.TestCase):
     def test_bad_sizes_are_refused_with_their_reason(self):
-        body = [f'zebprops_load("{LIBRARY}");\n']
-        for k, (call, _) in enumerate(REFUSALS):
-            body.append(f"try\n    {call};\n    mprintf('{k} returned\\n');\n"
-                        f"catch\n    mprintf('{k} %s\\n', lasterror());\nend\n")
-        got = {}
-        for line in run_scilab("composition_refusals", "".join(body)).splitlines():
-            k, _, rest = line.partition(" ")
-            if k.isdigit():
-                got[int(k)] = rest
-        for k, (call, message) in enumerate(REFUSALS):
-            with self.subTest(call=call):
-                function = call.split("(")[0]
-                self.assertTrue(got.get(k, "").startswith(f"{function}: {message}"), got.get(k))
+        check_refusals(self, "composition_refusals", REFUSALS)
 
     def test_without_the_loop_arrays_say_so_and_one_state_still_works(self):
         # The library alone, in a folder of its own.
@@ -160,8 +150,38 @@ class Refusals(unittest.TestCase):
         self.assertEqual(values["one"], ((1, 1), [bits(
             DirectCalls(LIBRARY).single("QV72NL_ZEBVISC", 300.0, [1.0, 2.0]))]))
         loop = os.path.join(folder, LINUX_LOOP)
-        self.assertIn(f"refused zebprops_viscosity: arrays need the array loop, and there is "
+        self.assertIn(f"refused zebprops: viscosity: arrays need the array loop, and there is "
                       f"no file {loop}; give its path: zebprops_load(library, loop)", out)
+
+    def test_loading_a_library_without_a_loop_refuses_arrays_again(self):
+        # With the loop beside it first, then a copy of the library alone:
+        # the array calls must not keep the first one's loop.
+        folder = os.path.join(os.environ["ZEBPROPS_SCILAB_WORK"], "reloaded_alone")
+        os.makedirs(folder, exist_ok=True)
+        alone = os.path.join(folder, os.path.basename(LIBRARY))
+        shutil.copy(LIBRARY, alone)
+        out = run_scilab("reloaded", f'zebprops_load("{LIBRARY}");\n'
+                         "show('first', zebprops_viscosity([300 310], [1 2]));\n"
+                         f'zebprops_load("{alone}");\n'
+                         "show('one', zebprops_viscosity(300, [1 2]));\n"
+                         + "".join(f"try\n    r = {call};\n    mprintf('returned\\n');\n"
+                                   "catch\n    mprintf('refused %s\\n', lasterror());\nend\n"
+                                   for call in ("zebprops_viscosity([300 310], [1 2])",
+                                                "zebprops_density([1 2; 3 4])"))
+                         + "loaded();\n")
+        values, loaded = shown(out)
+        direct = DirectCalls(LIBRARY)
+        self.assertEqual(values["first"], ((1, 2), [bits(direct.viscosity(t, [1.0, 2.0]))
+                                                    for t in (300.0, 310.0)]))
+        self.assertEqual(values["one"], ((1, 1), [bits(direct.viscosity(300.0, [1.0, 2.0]))]))
+        loop = os.path.join(folder, LINUX_LOOP)
+        refused = [line for line in out.splitlines() if line.startswith(("refused", "returned"))]
+        self.assertEqual(refused, [
+            f"refused zebprops: {function}: arrays need the array loop, and there is no file "
+            f"{loop}; give its path: zebprops_load(library, loop)"
+            for function in ("viscosity", "density")])
+        # Only the library loaded last is mapped, and no loop.
+        self.assertEqual(loaded, [alone])
 
 
 if __name__ == "__main__":

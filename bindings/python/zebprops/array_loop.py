@@ -9,10 +9,11 @@ import ctypes
 import glob
 import os
 
-from . import _build
+from . import _build_facts
+from .loader import default_candidates
 
 # The loop's file name, as the build names it.
-LOOP_FILE = _build.LOOP_FILE
+LOOP_FILE = _build_facts.LOOP_FILE
 
 c_int64, c_void_p = ctypes.c_int64, ctypes.c_void_p
 
@@ -23,7 +24,6 @@ def loop_candidates(library_path):
     directory libzebprops-arrays1 installs into, a build tree's lib/), the
     folder of the library that was loaded, then the system loader's search
     by the loop's file name."""
-    from .loader import default_candidates
     places = [os.path.join(os.path.dirname(c), LOOP_FILE) for c in default_candidates()]
     if library_path and os.path.dirname(library_path):
         places.append(os.path.join(os.path.dirname(os.path.abspath(library_path)), LOOP_FILE))
@@ -32,7 +32,11 @@ def loop_candidates(library_path):
 
 
 class Loop:
-    """The loop's entry point that takes a routine by its address."""
+    """The loop's entry points that take a routine by its address: the
+    loop itself, and the search for the temperature at a given enthalpy
+    beside it. Both walk states laid out alike: a shape, and the address
+    and strides (counted in doubles) of the first argument (T or h), of
+    the composition x and of the results."""
 
     def __init__(self, cdll, path):
         self.path = path
@@ -41,16 +45,39 @@ class Loop:
         apply.argtypes = (c_void_p, c_int64, c_int64, c_void_p, c_void_p, c_void_p, c_void_p,
                           c_void_p, c_int64, c_int64, c_void_p, c_void_p)
         self._apply = apply
+        try:
+            invert = cdll.zebprops_arrays_temperature_from_enthalpy_apply
+        except AttributeError:  # a loop older than the search
+            invert = None
+        else:
+            invert.restype = c_int64
+            invert.argtypes = apply.argtypes[:1] + apply.argtypes[2:]
+        self._invert = invert
 
     def run(self, routine, slot5_count, shape, t, t_strides, x, x_strides, x_entry_stride,
             ncomp, out, out_strides):
-        """One call over states of the given shape. t, x and out are
-        addresses; strides count doubles; slot5_count is how many integers
-        the routine reads in slot 5."""
+        """One call of the routine over states of the given shape;
+        slot5_count is how many integers it reads in slot 5."""
         Extents = c_int64 * max(1, len(shape))
-        status = self._apply(ctypes.cast(routine, c_void_p), slot5_count, len(shape),
-                             Extents(*shape), t, Extents(*t_strides), x, Extents(*x_strides),
-                             x_entry_stride, ncomp, out, Extents(*out_strides))
+        self._checked(self._apply(ctypes.cast(routine, c_void_p), slot5_count, len(shape),
+                                  Extents(*shape), t, Extents(*t_strides), x,
+                                  Extents(*x_strides), x_entry_stride, ncomp, out,
+                                  Extents(*out_strides)))
+
+    def temperatures_from_enthalpy(self, enthalpy, shape, h, h_strides, x, x_strides,
+                                   x_entry_stride, ncomp, out, out_strides):
+        """One search a state over states of the given shape, each for
+        the temperature at which the routine `enthalpy` gives h."""
+        if self._invert is None:
+            raise OSError(f"zebprops: the array loop {self.path} is older than this package: "
+                          "it has no temperature_from_enthalpy")
+        Extents = c_int64 * max(1, len(shape))
+        self._checked(self._invert(ctypes.cast(enthalpy, c_void_p), len(shape),
+                                   Extents(*shape), h, Extents(*h_strides), x,
+                                   Extents(*x_strides), x_entry_stride, ncomp, out,
+                                   Extents(*out_strides)))
+
+    def _checked(self, status):
         if status != 0:  # the arguments built here are always valid
             raise RuntimeError(f"zebprops: the array loop {self.path} refused the call "
                                f"(status {status})")
