@@ -48,10 +48,14 @@ function showField(id, error, note) {
     else input.setAttribute("aria-invalid", "true");
 }
 
-function showState(T, x, errors) {
+function showState(given, values, errors) {
     const body = document.querySelector("#results tbody");
     const caption = byId("results-caption");
-    const rows = stateRows(zebprops, T, x);
+    const x = values.composition, found = given === "enthalpy";
+    const T = stateTemperature(zebprops, given, values);
+    const rows = stateRows(zebprops, T, x, found);
+    byId("temperature-field").hidden = found;
+    byId("enthalpy-field").hidden = !found;
     if (rows === null) {
         body.replaceChildren();
         caption.textContent = "No results while the composition does not read.";
@@ -66,10 +70,19 @@ function showState(T, x, errors) {
         return row;
     }));
     const missing = rows.filter((r) => r.value === null).map((r) => r.label);
-    caption.textContent = missing.length === 0
-        ? `At T = ${formatNumber(T)} K and x = ${compositionText(x)}.`
-        : `At x = ${compositionText(x)}; ${missing.join(" and ")} ${missing.length > 1 ? "are" : "is"} not ` +
-          `shown while the temperature does not read (${errors.temperature}).`;
+    const source = found ? "enthalpy" : "temperature";
+    if (missing.length > 0) {
+        caption.textContent = `At x = ${compositionText(x)}; ${missing.join(" and ")} ` +
+            `${missing.length > 1 ? "are" : "is"} not shown while the ${source} does not read (${errors[source]}).`;
+    } else if (!found) {
+        caption.textContent = `At T = ${formatNumber(T)} K and x = ${compositionText(x)}.`;
+    } else {
+        const h = values.enthalpy, reached = rows.find((r) => r.name === "enthalpy").value;
+        const which = Number.isNaN(T) ? "no temperature: the search takes no such enthalpy or composition"
+            : reached === h ? `T = ${formatNumber(T)} K, the smallest temperature in 200 to 2000 K with that enthalpy`
+            : `T = ${formatNumber(T)} K: no temperature in 200 to 2000 K has that enthalpy, and this one's is nearest`;
+        caption.textContent = `At H = ${formatNumber(h)} kJ/mol and x = ${compositionText(x)}: ${which}.`;
+    }
 }
 
 function notReading(errors, ids, what) {
@@ -166,8 +179,8 @@ function draw() {
         drawn[part] = key;
         return true;
     };
-    if (changed("state", "temperature", "composition")) {
-        showState(values.temperature, values.composition, errors);
+    if (changed("state", "state-given", "temperature", "enthalpy", "composition")) {
+        showState(texts["state-given"], values, errors);
     }
     const sweepChanged = changed("sweep", "sweep-temperature", "sweep-compositions");
     if (sweepChanged) {

@@ -61,6 +61,10 @@ function readTemperature(text) {
     return text === "" ? { error: "give a temperature" } : readNumber(text);
 }
 
+function readEnthalpy(text) {
+    return text === "" ? { error: "give an enthalpy" } : readNumber(text);
+}
+
 // 1 to MAX_COMPONENTS entries, comma-separated.
 function readComposition(text) {
     const fields = text === "" ? [] : text.split(",");
@@ -135,8 +139,12 @@ function sweptProperties() {
 // choices it offers ([value, label] pairs).
 function pageFields() {
     return [
+        { id: "state-given", key: "given", name: "what is known", initial: "temperature",
+          choices: [["temperature", "the temperature"], ["enthalpy", "the enthalpy"]] },
         { id: "temperature", key: "T", name: "the temperature", initial: "298.15",
           read: readTemperature },
+        // 0 is the enthalpy at t_ref for every composition.
+        { id: "enthalpy", key: "H", name: "the enthalpy", initial: "0", read: readEnthalpy },
         { id: "composition", key: "x", name: "the composition", initial: "0.25,0.25,0.25,0.25",
           read: readComposition },
         { id: "sweep-temperature", key: "sweep", name: "the temperatures", initial: "250:450:10",

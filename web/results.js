@@ -14,13 +14,25 @@ const CALLS = {
     QV72NL_ZEBVISC: { readsTemperature: true, call: (zebprops, T, x) => zebprops.viscosity(T, x) },
 };
 
+// The state's temperature: the one typed, or, where the enthalpy is what
+// is known, the one the module finds for it (docs/numerical.md);
+// undefined while a field it comes from does not read.
+function stateTemperature(zebprops, given, values) {
+    if (given === "temperature") return values.temperature;
+    const { enthalpy, composition } = values;
+    return enthalpy === undefined || composition === undefined ? undefined
+        : zebprops.temperatureFromEnthalpy(enthalpy, composition);
+}
+
 // One state's rows, [{ name, label, unit, value }], the molecular weights
-// one row a component; value is null where the temperature, which that
-// routine reads, is undefined (its field does not read). Null without a
+// one row a component, and first the temperature where it was found for an
+// enthalpy; value is null where the temperature, which that routine reads,
+// is undefined (the field it comes from does not read). Null without a
 // composition.
-function stateRows(zebprops, T, x) {
+function stateRows(zebprops, T, x, found) {
     if (x === undefined) return null;
-    return PROPERTIES.flatMap((p) => {
+    const temperature = found ? [{ name: "temperature", label: "temperature", unit: "K", value: T ?? null }] : [];
+    return temperature.concat(PROPERTIES.flatMap((p) => {
         if (p.routine === "QV72NL_ZEBMOLWTS") {
             return Array.from(zebprops.molecularWeights(x.length),
                 (value, k) => ({ name: `${p.key}_${k + 1}`, label: `${p.label} ${k + 1}`, unit: p.unit, value }));
@@ -28,7 +40,7 @@ function stateRows(zebprops, T, x) {
         const { readsTemperature, call } = CALLS[p.routine];
         const value = readsTemperature && T === undefined ? null : call(zebprops, T, x);
         return [{ name: p.key, label: p.label, unit: p.unit, value }];
-    });
+    }));
 }
 
 // A sweep: { temperatures, series }, a series for each composition, in

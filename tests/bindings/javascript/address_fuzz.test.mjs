@@ -85,7 +85,7 @@ function valueFor(g, key) {
             "molecular_weight", "temperature", randomText(g)]);
     }
     switch (key) {
-    case "T": return numberText(g);
+    case "T": case "H": return numberText(g);
     case "x": return list(g, ",", numberText);
     case "compositions": {
         const long = g.next() < 0.5;
@@ -163,7 +163,9 @@ test(`${CASES} generated addresses, seed ${SEED}: no throw, every field valid or
 
         // What the fields feed is computed and drawn without a throw, and
         // without a coordinate that is not a number.
-        const rows = page.stateRows(zebprops, values.temperature, values.composition);
+        const given = texts["state-given"];
+        const rows = page.stateRows(zebprops, page.stateTemperature(zebprops, given, values), values.composition,
+            given === "enthalpy");
         assert.equal(rows === null, !("composition" in values), what);
         const T = values["sweep-temperature"], xs = values["sweep-compositions"];
         if (T && xs) {

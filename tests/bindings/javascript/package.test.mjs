@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { test } from "node:test";
 
-import { PACKAGE_FOLDER, bits, loadPackage, moduleBytes, nativeResults, ulpDistance } from "./support/bits.mjs";
+import { PACKAGE_FOLDER, bits, loadPackage, moduleBytes, nativeResults, real, ulpDistance } from "./support/bits.mjs";
 
 const zebprops = await loadPackage();
 const { load } = await import(join(PACKAGE_FOLDER, "index.js"));
@@ -103,6 +103,78 @@ test("arrays and a composition per point give what each point gives alone", () =
     assert.equal(typeof zebprops.viscosity(300, x), "number");
 });
 
+// The temperature at a given enthalpy (docs/numerical.md) over one table of
+// enthalpies and compositions: the enthalpies at the round-trip
+// temperatures (the domain's ends and the doubles inside them, t_ref and
+// the double nearest 273.15, 298.15, 1900) and the doubles beside those
+// enthalpies; the special values; the compositions of the docs and the
+// tests, pure component 4 and one scaled to 1e-300; and the compositions
+// the inverse gives NaN for (all zero, negative, below 2^-1000,
+// overflowing, not finite).
+const T_REF = 273.1499938964844;
+function nextAfter(v, up) {
+    if (v === 0) return up ? Number.MIN_VALUE : -Number.MIN_VALUE;
+    const b = BigInt(`0x${bits(v)}`);
+    return real((v > 0 === up ? b + 1n : b - 1n).toString(16).padStart(16, "0"));
+}
+const ROUND_TRIPS = [200, nextAfter(200, true), T_REF, 273.15, 298.15, 1900, 2000, nextAfter(2000, false)];
+const INVERSE_COMPOSITIONS = [[0.25, 0.25, 0.25, 0.25], [1], [0, 1], [1, 1, 0], [0.1, 0.2, 0.3, 0.4],
+    [3, 1, 4, 1.5], [0, 0, 0, 1], [1e-300, 2.5e-300, 7e-300, 1e-300], [-0, 1]];
+const NAN_COMPOSITIONS = [[0, 0, 0, 0], [1, -1], [1e-302], [1e308, 1e308], [NaN, 1], [Infinity, 0]];
+const SPECIAL_ENTHALPIES = [NaN, Infinity, -Infinity, 0, -0, 1e300, -1e300, 5e-324];
+
+function inverseTable() {
+    const table = [];
+    for (const x of INVERSE_COMPOSITIONS) {
+        for (const T of ROUND_TRIPS) {
+            const h = zebprops.enthalpy(T, x);
+            // The enthalpy of T, and the doubles beside it, which no
+            // temperature need have.
+            for (const enthalpy of [h, nextAfter(h, true), nextAfter(h, false)]) table.push({ T, enthalpy, x });
+        }
+        for (const enthalpy of SPECIAL_ENTHALPIES) table.push({ enthalpy, x });
+    }
+    for (const x of NAN_COMPOSITIONS) for (const enthalpy of [0, 1, NaN]) table.push({ enthalpy, x });
+    return table;
+}
+
+test("temperatureFromEnthalpy gives the native loop's bits over the table, and closes every round trip", () => {
+    const table = inverseTable();
+    const expected = nativeResults(table.map(({ enthalpy, x }) => ({ routine: "TFROMH", enthalpy, composition: x })));
+    const got = table.map(({ enthalpy, x }) => zebprops.temperatureFromEnthalpy(enthalpy, x));
+    const wrong = table.filter((_, i) => !sameBits(got[i], expected[i]))
+        .map(({ enthalpy, x }, i) => `h ${enthalpy}, x [${x}]: ${got[i]}, native ${expected[i]}`);
+    assert.deepEqual(wrong, []);
+    table.forEach(({ T, enthalpy, x }, i) => {
+        if (!Number.isNaN(got[i])) assert.ok(got[i] >= 200 && got[i] <= 2000, `h ${enthalpy}: ${got[i]}`);
+        if (T !== undefined && enthalpy === zebprops.enthalpy(T, x)) {
+            // An enthalpy some temperature has: the smallest such comes back.
+            assert.equal(bits(zebprops.enthalpy(got[i], x)), bits(enthalpy), `T ${T}, x [${x}]`);
+            assert.ok(got[i] <= T, `T ${T}, x [${x}]: ${got[i]}`);
+        }
+    });
+    for (const x of NAN_COMPOSITIONS) assert.ok(Number.isNaN(zebprops.temperatureFromEnthalpy(0, x)), `[${x}]`);
+});
+
+test("temperatureFromEnthalpy over arrays and a composition per point gives what each point gives alone", () => {
+    const h = [zebprops.enthalpy(300, [1]), 0, NaN, 40, -3];
+    const xs = [[1], [0, 1], [1, 1, 0], [0.1, 0.2, 0.3, 0.4], [0, 0, 0, 1]];
+    const one = (value, x) => zebprops.temperatureFromEnthalpy(value, x);
+    const cases = [
+        ["h an array", zebprops.temperatureFromEnthalpy(h, [1]), h.map((v) => one(v, [1]))],
+        ["h a Float64Array", zebprops.temperatureFromEnthalpy(Float64Array.from(h), Float64Array.from([0, 1])),
+            h.map((v) => one(v, [0, 1]))],
+        ["a composition per point", zebprops.temperatureFromEnthalpy(h, xs), h.map((v, i) => one(v, xs[i]))],
+        ["one h and a composition per point", zebprops.temperatureFromEnthalpy(10, xs), xs.map((x) => one(10, x))],
+        ["no enthalpies", zebprops.temperatureFromEnthalpy([], [1]), []],
+    ];
+    for (const [what, got, expected] of cases) {
+        assert.ok(got instanceof Float64Array, what);
+        assert.deepEqual(Array.from(got, bits), expected.map(bits), what);
+    }
+    assert.equal(typeof one(0, [1]), "number");
+});
+
 // The refusals a caller can meet, each before any call: the module's
 // memory is the same bytes after it, and so is every argument the caller
 // handed over. The package writes no caller's array (every result is a new
@@ -139,6 +211,13 @@ const REFUSALS = [
     ["an Int32Array of temperatures", "viscosity", [new Int32Array([300]), [1]], TypeError],
     ["a string count", "molecularWeights", ["2"], TypeError],
     ["no count", "molecularWeights", [], TypeError],
+    // the temperature at a given enthalpy takes the same shapes
+    ["more compositions than enthalpies", "temperatureFromEnthalpy", [[1, 2], [[1], [1], [1]]], RangeError],
+    ["fewer compositions than enthalpies", "temperatureFromEnthalpy", [new Float64Array(3), [[1], [1]]], RangeError],
+    ["five entries for an enthalpy", "temperatureFromEnthalpy", [0, [1, 1, 1, 1, 1]], RangeError],
+    ["an empty composition for an enthalpy", "temperatureFromEnthalpy", [0, []], RangeError],
+    ["a string enthalpy", "temperatureFromEnthalpy", ["0", [1]], TypeError],
+    ["a null among the enthalpies", "temperatureFromEnthalpy", [[0, null], [1]], TypeError],
 ];
 
 for (const [what, name, args, kind] of REFUSALS) {
@@ -178,12 +257,13 @@ test("results stay right after the module's memory has grown", () => {
     zebprops.raw.free(block);
 });
 
-test("the module imports nothing and exports the five routines, its memory, malloc and free", () => {
+test("the module imports nothing and exports the five routines, the inverse, its memory, malloc and free", () => {
     const module = new WebAssembly.Module(moduleBytes());
     assert.deepEqual(WebAssembly.Module.imports(module), []);
     assert.deepEqual(WebAssembly.Module.exports(module).map((e) => `${e.kind} ${e.name}`).sort(), [
         "function QV72NL_ZEBAVMOLW", "function QV72NL_ZEBDMASS", "function QV72NL_ZEBENTH",
-        "function QV72NL_ZEBMOLWTS", "function QV72NL_ZEBVISC", "function free", "function malloc", "memory memory"]);
+        "function QV72NL_ZEBMOLWTS", "function QV72NL_ZEBVISC", "function free", "function malloc",
+        "function zebprops_arrays_temperature_from_enthalpy_linked", "memory memory"]);
     assert.deepEqual(Object.keys(zebprops.raw).sort(), WebAssembly.Module.exports(module).map((e) => e.name).sort());
 });
 

@@ -54,8 +54,8 @@ print(f"library under test: {MODULE}")
 UNITS = {"average_molecular_weight": "kg/kmol", "density": "kg/m³", "enthalpy": "kJ/mol",
          "viscosity": "Pa·s"}
 WORDS = {"nan": math.nan, "inf": math.inf, "-inf": -math.inf}
-FIELDS = ("temperature", "composition", "sweep-temperature", "sweep-compositions", "sweep-property",
-          "sweep-scale")
+FIELDS = ("state-given", "temperature", "enthalpy", "composition", "sweep-temperature",
+          "sweep-compositions", "sweep-property", "sweep-scale")
 # What each part of the page is computed from.
 STATE = ("temperature", "composition")
 SWEEP = ("sweep-temperature", "sweep-compositions")
@@ -87,8 +87,9 @@ def number_word(value):
 def module_bits(calls):
     """The module's results for the calls, as bits (support/module_bits.mjs)."""
     request = [call if call["routine"] == "MOLWTS" else
-               dict(call, temperature=real_json(call["temperature"]),
-                    composition=[real_json(x) for x in call["composition"]]) for call in calls]
+               {**call, "composition": [real_json(x) for x in call["composition"]],
+                **{name: real_json(call[name]) for name in ("temperature", "enthalpy") if name in call}}
+               for call in calls]
     done = subprocess.run([NODE, os.path.join(HERE, "support", "module_bits.mjs")],
                           input=json.dumps(request), capture_output=True, text=True, check=True,
                           timeout=60)
@@ -184,8 +185,8 @@ class PageChecks:
             "return [...document.querySelectorAll('#results tbody tr')].map((r) =>"
             " [r.dataset.name, [...r.querySelectorAll('td')].map((c) => c.textContent)])")}
 
-    def check_state(self, temperature, composition):
-        shown = self.shown_state()
+    def check_state(self, temperature, composition, shown=None):
+        shown = self.shown_state() if shown is None else shown
         x = [number(e) for e in composition.split(",")]
         T = number(temperature)
         names = ["average_molecular_weight", "density", "enthalpy", "viscosity"]
@@ -566,7 +567,8 @@ class PageChecks:
         fragment = "#T=310.5&x=0.1,0.9&property=density&sweep=300:320:10&compositions=1;0,1&scale=log"
         self.open(fragment)
         self.assertEqual({id: self.value(id) for id in FIELDS},
-                         {"temperature": "310.5", "composition": "0.1,0.9", "sweep-temperature": "300:320:10",
+                         {"state-given": "temperature", "temperature": "310.5", "enthalpy": "0",
+                          "composition": "0.1,0.9", "sweep-temperature": "300:320:10",
                           "sweep-compositions": "1;0,1", "sweep-property": "density", "sweep-scale": "log"})
         self.check_state("310.5", "0.1,0.9")
         # What is typed goes into the address, and that address gives it back.
@@ -581,6 +583,47 @@ class PageChecks:
         self.assertEqual(self.shown_state(), shown)
         self.assertEqual(self.value("sweep-property"), "enthalpy")
         self.check_state("333", "2,1")
+
+    # (the enthalpy typed, the composition, what the caption says)
+    ENTHALPIES = [
+        ("3.326176421638725", "0.25,0.25,0.25,0.25", "the smallest temperature in 200 to 2000 K"),
+        ("0", "1", "the smallest temperature"),
+        ("-5", "1,2", "this one's is nearest"),
+        ("1e300", "1", "this one's is nearest"),
+        ("-inf", "0,1", "this one's is nearest"),
+        ("nan", "1", "no temperature"),
+        ("0", "1,-1", "no temperature"),
+        ("0", "0,0", "no temperature"),
+    ]
+
+    def test_the_enthalpy_known_gives_the_temperature_the_module_finds_and_the_state_there(self):
+        self.open("#given=enthalpy")
+        self.assertFalse(self.driver.find_element(By.ID, "temperature").is_displayed())
+        expected = module_bits([{"routine": "TFROMH", "enthalpy": number(h),
+                                 "composition": [number(e) for e in x.split(",")]} for h, x, _ in self.ENTHALPIES])
+        for (h, x, said), hex_bits in zip(self.ENTHALPIES, expected):
+            with self.subTest(enthalpy=h, composition=x):
+                self.fill("enthalpy", h)
+                self.fill("composition", x)
+                self.assertEqual(self.text("enthalpy-error"), "")
+                shown = self.shown_state()
+                temperature, unit = shown.pop("temperature")
+                self.assertEqual(unit, "K")
+                self.assertTrue(same(number(temperature), hex_bits), f"shows {temperature}")
+                self.assertIn(said, self.text("results-caption"))
+                self.check_state(temperature, x, shown)
+                self.assertEqual(fragment_fields(self.driver.current_url)["H"], h)
+        # An enthalpy that does not read clears what the temperature found feeds.
+        self.paste("enthalpy", "-5 kJ")
+        shown = self.shown_state()
+        self.assertEqual([shown[name][0] for name in ("temperature", "enthalpy", "viscosity")], ["—"] * 3)
+        self.assertIn("not shown while the enthalpy does not read", self.text("results-caption"))
+        self.assertEqual(self.field_state("enthalpy")[1:3], ("'-5 kJ' is not a number", "true"))
+        # The temperature known again: its field, and no temperature row.
+        self.choose("state-given", "temperature")
+        self.assertTrue(self.driver.find_element(By.ID, "temperature").is_displayed())
+        self.assertNotIn("temperature", self.shown_state())
+        self.check_current()
 
     def test_changing_the_address_of_the_open_page_restores_its_fields(self):
         self.open("#T=310&x=1&sweep=300:320:10&property=density")
