@@ -1,6 +1,9 @@
 // Typings of the zebprops package (index.js).
 
-/** A composition: 1 to 4 entries, component k at index k - 1, in any scale. */
+/** A composition: 1 to 4 entries, component k at index k - 1, in any scale.
+ * The average molecular weight and the density divide it by its sum; the
+ * enthalpy and the viscosity take it as it stands, so [50, 50] gives 100
+ * times what [0.5, 0.5] gives. */
 export type Composition = readonly number[] | Float64Array;
 
 /** One composition, or a composition per point (one per temperature). */
