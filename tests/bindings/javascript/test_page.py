@@ -3,7 +3,8 @@ a phone 360 wide, opened from disk (file://) and from a static server
 (python3 -m http.server), the package beside it there. The tests fill the
 fields as a user does and read back what the page shows:
 - every number is the module's own result (its raw routines called in
-  Node, support/module_bits.mjs);
+  Node, support/module_bits.mjs), the temperature it finds where the
+  enthalpy is known instead included;
 - a field that does not read shows why beside itself, tied to it for
   assistive technology, and every result it feeds is cleared, its
   downloads disabled; the address holds it all the same, so that a link
