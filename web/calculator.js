@@ -1,106 +1,19 @@
 // The calculator page: one state's five properties, and a temperature sweep
-// as a table, an SVG plot and the CSV of `zebprops sweep --format csv`.
-// Its state lives in the address's fragment, so a link reproduces it. A
-// field that does not read is marked beside itself and changes nothing else.
-// MAX_COMPONENTS and PROPERTIES, the property table, come from mixture.js,
-// which the build writes.
+// as a table, a plot and a CSV. The fields and the address are fields.js's,
+// the numbers results.js's, the plot plot.js's; this draws them and keeps
+// them current. Whatever a field that does not read feeds is cleared and
+// says why, with its downloads disabled, and the address always holds
+// every field as it stands, an invalid one included, so that a link shows
+// what its sender saw.
 "use strict";
 
-// The properties with one value per state: the sweep's columns, in order.
-const STATE_PROPERTIES = PROPERTIES.filter((p) => p.routine !== "QV72NL_ZEBMOLWTS");
-// How the page asks the module for each routine's value: T is one
-// temperature or a Float64Array of them; a routine that reads no
-// temperature gives one value for all.
-const CALLS = {
-    QV72NL_ZEBAVMOLW: (zebprops, T, x) => zebprops.averageMolecularWeight(x),
-    QV72NL_ZEBDMASS: (zebprops, T, x) => zebprops.density(x),
-    QV72NL_ZEBENTH: (zebprops, T, x) => zebprops.enthalpy(T, x),
-    QV72NL_ZEBVISC: (zebprops, T, x) => zebprops.viscosity(T, x),
-};
-// A sweep's most points. Each one is a row of the table and a point of the
-// plot, and a page with far more of them is slow to redraw on every key
-// typed; the tool's sweep takes longer ranges (docs/tool.md).
-const MAX_SWEEP_POINTS = 10000;
-const PLOT_COLOURS = ["#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e", "#8c564b"];
+// The sweep table's first rows are shown; the CSV holds them all.
+const TABLE_ROWS = 100;
+// The only property that may be plotted on a logarithmic axis: positive
+// wherever it is finite, and spanning decades near 0 K.
+const LOGARITHMIC_PROPERTIES = ["viscosity"];
 
-// The page's fields and their names in the address.
-const FIELDS = {
-    temperature: "T",
-    composition: "x",
-    "sweep-property": "property",
-    "sweep-temperature": "sweep",
-    "sweep-compositions": "compositions",
-};
-
-// The shortest text that reads back to the same binary64 (JavaScript's own
-// conversion), with the tool's words for what has no digits and the sign of
-// a negative zero kept.
-function formatNumber(value) {
-    if (Number.isNaN(value)) return "nan";
-    if (value === Infinity) return "inf";
-    if (value === -Infinity) return "-inf";
-    if (value === 0 && 1 / value < 0) return "-0";
-    return String(value);
-}
-
-const DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
-
-function parseNumber(text, what) {
-    const t = text.trim();
-    if (/^[+-]?inf(inity)?$/i.test(t)) return t.startsWith("-") ? -Infinity : Infinity;
-    if (/^[+-]?nan$/i.test(t)) return NaN;
-    if (!DECIMAL.test(t)) throw new Error(t === "" ? `give ${what}` : `'${t}' is not a number`);
-    return Number(t);
-}
-
-function parseComposition(text) {
-    const fields = text.split(",");
-    if (text.trim() === "" || fields.length > MAX_COMPONENTS) {
-        throw new Error(`give 1 to ${MAX_COMPONENTS} entries, comma-separated (not ${text.trim() === "" ? 0 : fields.length})`);
-    }
-    return fields.map((field, k) => {
-        try {
-            return parseNumber(field, "a number");
-        } catch (error) {
-            throw new Error(`entry ${k + 1}: ${error.message}`);
-        }
-    });
-}
-
-function parseCompositions(text) {
-    return text.split(";").map((part, i, all) => {
-        try {
-            return parseComposition(part);
-        } catch (error) {
-            throw new Error(all.length > 1 ? `composition ${i + 1}: ${error.message}` : error.message);
-        }
-    });
-}
-
-// FROM:TO:STEP as the tool reads it: point i is FROM + i·STEP, computed
-// afresh, while it lies between FROM and TO; at most MAX_SWEEP_POINTS.
-function parseRange(text) {
-    const fields = text.split(":");
-    if (fields.length !== 3) throw new Error("give FROM:TO:STEP");
-    const [first, last, step] = fields.map((field) => {
-        const value = parseNumber(field, "a number");
-        if (!Number.isFinite(value)) throw new Error(`'${field.trim()}' is not a finite number`);
-        return value;
-    });
-    if (step === 0) throw new Error("the step is zero");
-    if ((last > first && step < 0) || (last < first && step > 0)) {
-        throw new Error(`a step of ${fields[2].trim()} never reaches ${fields[1].trim()} from ${fields[0].trim()}`);
-    }
-    const tooMany = `more than ${MAX_SWEEP_POINTS} points`;
-    if ((last - first) / step > 2 * MAX_SWEEP_POINTS) throw new Error(tooMany);
-    const points = [];
-    for (let i = 0; ; i++) {
-        const t = first + i * step;
-        if (step > 0 ? t > last : t < last) return points;
-        if (i === MAX_SWEEP_POINTS) throw new Error(tooMany);
-        points.push(t);
-    }
-}
+const byId = (id) => document.getElementById(id);
 
 function element(tag, attributes = {}, text) {
     const made = document.createElement(tag);
@@ -109,178 +22,209 @@ function element(tag, attributes = {}, text) {
     return made;
 }
 
-function svgElement(tag, attributes = {}, text) {
-    const made = document.createElementNS("http://www.w3.org/2000/svg", tag);
-    for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, String(value));
-    if (text !== undefined) made.textContent = text;
-    return made;
+const compositionText = (x) => x.map(formatNumber).join(", ");
+
+let zebprops;
+// What the address gave that could not be used, until the fields are
+// edited and the address is theirs again.
+let addressNotes = { notes: {}, unknown: "" };
+// The texts each part of the page was last drawn from, so that an edit
+// redraws only what depends on it.
+let drawn = {};
+// The current sweep's values; null while a field it depends on does not read.
+let sweep = null;
+
+function fieldTexts() {
+    return Object.fromEntries(pageFields().map((field) => [field.id, byId(field.id).value]));
 }
 
-// The text of each field as last read, which the address holds.
-const accepted = {};
-
-// Each field read, or its message shown beside it; null when it does not read.
-function readField(id, parse) {
-    const input = document.getElementById(id);
-    const message = document.getElementById(`${id}-error`);
-    try {
-        const value = parse(input.value);
-        input.classList.remove("invalid");
-        message.textContent = "";
-        accepted[id] = input.value;
-        return { value };
-    } catch (error) {
-        input.classList.add("invalid");
-        message.textContent = error.message;
-        return null;
-    }
+// A field's error beside it, tied to it for assistive technology (its
+// aria-describedby names the message), and what the address said of it.
+function showField(id, error, note) {
+    const input = byId(id);
+    byId(`${id}-error`).textContent = [error, note].filter(Boolean).join("; ");
+    input.classList.toggle("invalid", error !== undefined);
+    if (error === undefined) input.removeAttribute("aria-invalid");
+    else input.setAttribute("aria-invalid", "true");
 }
 
-function showState(zebprops) {
-    const temperature = readField("temperature", (text) => parseNumber(text, "a temperature"));
-    const composition = readField("composition", parseComposition);
-    if (!temperature || !composition) return false;
-    const T = temperature.value, x = composition.value;
-    // [name, label, unit, value]; the molecular weights one row a component.
-    const rows = PROPERTIES.flatMap((p) => (p.routine === "QV72NL_ZEBMOLWTS"
-        ? Array.from(zebprops.molecularWeights(x.length),
-            (w, k) => [`${p.key}_${k + 1}`, `${p.label} ${k + 1}`, p.unit, w])
-        : [[p.key, p.label, p.unit, CALLS[p.routine](zebprops, T, x)]]));
+function showState(given, values, errors) {
     const body = document.querySelector("#results tbody");
-    body.replaceChildren(...rows.map(([name, label, unit, value]) => {
+    const caption = byId("results-caption");
+    const x = values.composition, found = given === "enthalpy";
+    const T = stateTemperature(zebprops, given, values);
+    const rows = stateRows(zebprops, T, x, found);
+    byId("temperature-field").hidden = found;
+    byId("enthalpy-field").hidden = !found;
+    if (rows === null) {
+        body.replaceChildren();
+        caption.textContent = "No results while the composition does not read.";
+        return;
+    }
+    body.replaceChildren(...rows.map(({ name, label, unit, value }) => {
         const row = element("tr", { "data-name": name });
-        row.append(element("td", {}, label), element("td", { class: "number" }, formatNumber(value)),
+        row.append(element("th", { scope: "row" }, label),
+            value === null ? element("td", { class: "not-current" }, "—")
+                : element("td", { class: "number" }, formatNumber(value)),
             element("td", {}, unit));
         return row;
     }));
-    return true;
-}
-
-// The rows of `zebprops sweep --format csv`: [composition,] temperature and
-// the state properties, the composition column only for several
-// compositions.
-function sweepRows(zebprops, temperatures, compositions) {
-    const rows = [];
-    compositions.forEach((x, c) => {
-        const T = Float64Array.from(temperatures);
-        const values = STATE_PROPERTIES.map((p) => CALLS[p.routine](zebprops, T, x));
-        T.forEach((t, i) => {
-            const row = { composition: c, entries: x, temperature: t };
-            STATE_PROPERTIES.forEach((p, k) => {
-                row[p.key] = typeof values[k] === "number" ? values[k] : values[k][i];
-            });
-            rows.push(row);
-        });
-    });
-    return rows;
-}
-
-function sweepCsv(rows, several) {
-    const header = [...(several ? ["composition"] : []), "temperature", ...STATE_PROPERTIES.map((p) => p.key)];
-    const lines = [header.join(",")];
-    for (const row of rows) {
-        const cells = [formatNumber(row.temperature), ...STATE_PROPERTIES.map((p) => formatNumber(row[p.key]))];
-        if (several) cells.unshift(`"${row.entries.map(formatNumber).join(",")}"`);
-        lines.push(cells.join(","));
+    const missing = rows.filter((r) => r.value === null).map((r) => r.label);
+    const source = found ? "enthalpy" : "temperature";
+    if (missing.length > 0) {
+        caption.textContent = `At x = ${compositionText(x)}; ${missing.join(" and ")} ` +
+            `${missing.length > 1 ? "are" : "is"} not shown while the ${source} does not read (${errors[source]}).`;
+    } else if (!found) {
+        caption.textContent = `At T = ${formatNumber(T)} K and x = ${compositionText(x)}.`;
+    } else {
+        const h = values.enthalpy, reached = rows.find((r) => r.name === "enthalpy").value;
+        const which = Number.isNaN(T) ? "no temperature: the search takes no such enthalpy or composition"
+            : reached === h ? `T = ${formatNumber(T)} K, the smallest temperature in 200 to 2000 K with that enthalpy`
+            : `T = ${formatNumber(T)} K: no temperature in 200 to 2000 K has that enthalpy, and this one's is nearest`;
+        caption.textContent = `At H = ${formatNumber(h)} kJ/mol and x = ${compositionText(x)}: ${which}.`;
     }
-    return lines.join("\n") + "\n";
 }
 
-function sweepTable(rows, several) {
-    const table = document.getElementById("sweep-table");
-    const names = [...(several ? ["composition"] : []), "temperature", ...STATE_PROPERTIES.map((p) => p.key)];
-    const units = [...(several ? ["-"] : []), "K", ...STATE_PROPERTIES.map((p) => p.unit)];
-    const head = element("tr");
-    names.forEach((name, k) => head.append(element("th", {}, `${name} (${units[k]})`)));
-    table.tHead.replaceChildren(head);
-    table.tBodies[0].replaceChildren(...rows.map((row) => {
-        const line = element("tr");
-        if (several) line.append(element("td", {}, row.entries.map(formatNumber).join(",")));
-        line.append(element("td", { class: "number" }, formatNumber(row.temperature)));
-        for (const p of STATE_PROPERTIES) line.append(element("td", { class: "number" }, formatNumber(row[p.key])));
-        return line;
-    }));
+function notReading(errors, ids, what) {
+    const names = pageFields().filter((field) => ids.includes(field.id) && field.id in errors)
+        .map((field) => field.name);
+    return `No ${what} while ${names.join(" and ")} ${names.length > 1 ? "do" : "does"} not read.`;
 }
 
-function sweepPlot(rows, compositions, propertyName) {
-    const property = STATE_PROPERTIES.find((p) => p.key === propertyName);
-    const width = 640, height = 360, left = 90, right = 20, top = 20, bottom = 60;
-    const finite = rows.filter((r) => Number.isFinite(r.temperature) && Number.isFinite(r[propertyName]));
-    const svg = svgElement("svg", { width, height, viewBox: `0 0 ${width} ${height}`, role: "img" });
-    svg.append(svgElement("title", {}, `${property.label} (${property.unit}) against temperature (K)`));
-    const plot = document.getElementById("sweep-plot");
-    if (finite.length === 0) {
-        svg.append(svgElement("text", { x: left, y: height / 2 }, "no finite values to plot"));
-        plot.replaceChildren(svg);
+function showSweepTable(errors) {
+    const table = byId("sweep-table");
+    // The caption names the table, the note above it says what it holds: a
+    // caption is as wide as its table, which may be wider than the page.
+    const note = byId("sweep-note");
+    const columns = sweepColumns();
+    const names = element("tr"), units = element("tr", { class: "units" });
+    for (const { name, unit } of columns) {
+        names.append(element("th", { scope: "col" }, name));
+        units.append(element("th", { scope: "col" }, unit));
+    }
+    table.tHead.replaceChildren(names, units);
+    if (sweep === null) {
+        table.tBodies[0].replaceChildren();
+        note.textContent = notReading(errors, ["sweep-temperature", "sweep-compositions"], "sweep");
         return;
     }
-    const span = (values) => {
-        let low = Math.min(...values), high = Math.max(...values);
-        if (low === high) { low -= Math.abs(low) * 0.05 || 1; high += Math.abs(high) * 0.05 || 1; }
-        return [low, high];
+    const rows = [];
+    for (const cells of sweepRows(sweep)) {
+        if (rows.length === TABLE_ROWS) break;
+        const row = element("tr");
+        cells.forEach((cell, k) => row.append(element("td", k === 0 ? {} : { class: "number" }, cell)));
+        rows.push(row);
+    }
+    table.tBodies[0].replaceChildren(...rows);
+    const points = sweep.series.length * sweep.temperatures.length;
+    note.textContent = `The sweep: ${points} points, ${sweep.temperatures.length} temperatures for each of ` +
+        `${sweep.series.length} composition${sweep.series.length > 1 ? "s" : ""}` +
+        (points > TABLE_ROWS ? `. The first ${TABLE_ROWS} rows are shown; the CSV holds all ${points}.` : ".");
+}
+
+// The plot is drawn at the width the page gives it, so that its text keeps
+// its size on a phone; a new width draws it again.
+function plotWidth() {
+    return Math.min(PLOT.widest, Math.max(PLOT.narrowest, Math.floor(byId("sweep-plot").clientWidth) - 2));
+}
+
+// The point of the plot under the pointer, in the SVG's own units: the
+// drawing scales to its box.
+function svgX(plot, event) {
+    const box = plot.svg.getBoundingClientRect();
+    return ((event.clientX - box.left) / box.width) * plot.width;
+}
+
+function showPlot(errors, property, scale) {
+    const holder = byId("sweep-plot"), readout = byId("sweep-readout");
+    for (const id of ["sweep-download", "plot-download"]) byId(id).disabled = sweep === null;
+    if (sweep === null) {
+        holder.replaceChildren(element("p", { class: "not-current" },
+            notReading(errors, ["sweep-temperature", "sweep-compositions"], "plot")));
+        readout.textContent = "";
+        return;
+    }
+    const plot = sweepPlot(sweep, property, scale === "log" && LOGARITHMIC_PROPERTIES.includes(property),
+        plotWidth());
+    plot.svg.setAttribute("tabindex", "0");
+    plot.svg.setAttribute("aria-describedby", "sweep-readout");
+    readout.textContent = "Point at the plot, or focus it and press the arrow keys, to read its values.";
+    const last = sweep.temperatures.length - 1;
+    let index = 0;
+    const show = (i) => {
+        index = Math.min(last, Math.max(0, i));
+        readout.textContent = plot.cursor(index);
     };
-    const [t0, t1] = span(finite.map((r) => r.temperature));
-    const [y0, y1] = span(finite.map((r) => r[propertyName]));
-    const px = (t) => left + ((t - t0) / (t1 - t0)) * (width - left - right);
-    const py = (y) => height - bottom - ((y - y0) / (y1 - y0)) * (height - top - bottom);
-    svg.append(svgElement("line", { class: "axis", x1: left, y1: height - bottom, x2: width - right, y2: height - bottom }),
-        svgElement("line", { class: "axis", x1: left, y1: top, x2: left, y2: height - bottom }));
-    for (const [t, anchor] of [[t0, "start"], [t1, "end"]]) {
-        svg.append(svgElement("text", { x: px(t), y: height - bottom + 15, "text-anchor": anchor }, formatNumber(t)));
-    }
-    for (const y of [y0, y1]) {
-        svg.append(svgElement("text", { x: left - 5, y: py(y) + 4, "text-anchor": "end" }, y.toPrecision(6)));
-    }
-    svg.append(svgElement("text", { x: (left + width - right) / 2, y: height - bottom + 32, "text-anchor": "middle" },
-        "temperature (K)"));
-    svg.append(svgElement("text", { x: 12, y: top - 6 }, `${property.label} (${property.unit})`));
-    compositions.forEach((x, c) => {
-        const colour = PLOT_COLOURS[c % PLOT_COLOURS.length];
-        // A point without a finite value breaks the line.
-        let path = "", pen = "M";
-        for (const r of rows.filter((row) => row.composition === c)) {
-            if (Number.isFinite(r[propertyName])) {
-                path += `${pen}${px(r.temperature).toFixed(2)},${py(r[propertyName]).toFixed(2)} `;
-                pen = "L";
-            } else {
-                pen = "M";
-            }
-        }
-        svg.append(svgElement("path", { d: path.trim(), fill: "none", stroke: colour, "stroke-width": 2 }));
-        svg.append(svgElement("text", { x: left + 10 + 150 * (c % 3), y: height - 8 - 14 * Math.floor(c / 3), fill: colour },
-            `x = ${x.map(formatNumber).join(", ")}`));
+    plot.svg.addEventListener("pointermove", (event) => show(plot.indexAt(svgX(plot, event))));
+    plot.svg.addEventListener("focus", () => show(index));
+    plot.svg.addEventListener("keydown", (event) => {
+        const moves = { ArrowLeft: -1, ArrowDown: -1, ArrowRight: 1, ArrowUp: 1, Home: -last, End: last };
+        if (!(event.key in moves)) return;
+        event.preventDefault();
+        show(index + moves[event.key]);
     });
-    plot.replaceChildren(svg);
+    holder.replaceChildren(plot.svg);
 }
 
-function showSweep(zebprops) {
-    const temperatures = readField("sweep-temperature", parseRange);
-    const compositions = readField("sweep-compositions", parseCompositions);
-    if (!temperatures || !compositions) return false;
-    const propertyName = document.getElementById("sweep-property").value;
-    const several = compositions.value.length > 1;
-    const rows = sweepRows(zebprops, temperatures.value, compositions.value);
-    sweepTable(rows, several);
-    sweepPlot(rows, compositions.value, propertyName);
-    document.getElementById("sweep-download").href =
-        `data:text/csv;charset=utf-8,${encodeURIComponent(sweepCsv(rows, several))}`;
-    return true;
-}
-
-function fieldsFromAddress() {
-    const params = new URLSearchParams(location.hash.slice(1));
-    for (const [id, key] of Object.entries(FIELDS)) {
-        if (params.has(key)) document.getElementById(id).value = params.get(key);
+// Draws every part of the page whose fields changed since it was last drawn.
+function draw() {
+    const texts = { ...fieldTexts(), "plot-width": plotWidth() };
+    const { values, errors } = readFields(texts);
+    for (const { id } of pageFields()) showField(id, errors[id], addressNotes.notes[id]);
+    byId("address-note").textContent = addressNotes.unknown;
+    byId("sweep-scale").disabled = !LOGARITHMIC_PROPERTIES.includes(texts["sweep-property"]);
+    const changed = (part, ...ids) => {
+        const key = JSON.stringify(ids.map((id) => texts[id]));
+        if (drawn[part] === key) return false;
+        drawn[part] = key;
+        return true;
+    };
+    if (changed("state", "state-given", "temperature", "enthalpy", "composition")) {
+        showState(texts["state-given"], values, errors);
+    }
+    const sweepChanged = changed("sweep", "sweep-temperature", "sweep-compositions");
+    if (sweepChanged) {
+        const temperatures = values["sweep-temperature"], compositions = values["sweep-compositions"];
+        sweep = temperatures && compositions ? sweepValues(zebprops, temperatures, compositions) : null;
+        showSweepTable(errors);
+    }
+    if (changed("plot", "sweep-property", "sweep-scale", "plot-width") || sweepChanged) {
+        showPlot(errors, texts["sweep-property"], texts["sweep-scale"]);
     }
 }
 
-function addressFromFields() {
-    const params = new URLSearchParams();
-    accepted["sweep-property"] = document.getElementById("sweep-property").value;
-    for (const [id, key] of Object.entries(FIELDS)) {
-        if (id in accepted) params.set(key, accepted[id]);
-    }
-    history.replaceState(null, "", `#${params}`);
+// The fields as the address gives them, every field it does not give at
+// its initial text.
+function applyAddress() {
+    const { texts, notes, unknown } = readAddress(location.hash);
+    for (const [id, text] of Object.entries(texts)) byId(id).value = text;
+    addressNotes = { notes, unknown };
+    draw();
+}
+
+// An edit: the address becomes the fields', and what the old one said is
+// gone with it.
+function edited() {
+    addressNotes = { notes: {}, unknown: "" };
+    history.replaceState(null, "", addressOf(fieldTexts()));
+    draw();
+}
+
+function download(name, type, text) {
+    const url = URL.createObjectURL(new Blob([text], { type }));
+    const link = element("a", { href: url, download: name });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    // Long enough for the browser to have read it.
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+function plotFile() {
+    const svg = byId("sweep-plot").querySelector("svg").cloneNode(true);
+    for (const name of ["tabindex", "aria-describedby"]) svg.removeAttribute(name);
+    svg.querySelector(".cursor").remove();
+    return `<?xml version="1.0" encoding="UTF-8"?>\n${new XMLSerializer().serializeToString(svg)}\n`;
 }
 
 function moduleBytes() {
@@ -290,44 +234,59 @@ function moduleBytes() {
     return bytes;
 }
 
-// The sweep's choice of property, from the table, and its limit, said
-// beside it.
-function fillSweepFields() {
-    const select = document.getElementById("sweep-property");
-    select.replaceChildren(...STATE_PROPERTIES.map((p) => element("option", { value: p.key }, p.label)));
-    select.value = "viscosity";
-    document.getElementById("sweep-limit").textContent =
-        `A sweep has at most ${MAX_SWEEP_POINTS} points: each is a row of the table and a point of the plot, ` +
-        "which a browser is slow to redraw for many more. The zebprops tool's sweep takes longer ranges.";
+// The page's source, opened from a checkout: the build writes the scripts
+// that hold the module and the mixture's facts beside the built page only.
+function built() {
+    return typeof MAX_COMPONENTS === "number" && typeof PROPERTIES === "object" &&
+        typeof globalThis.zebprops === "object" && typeof globalThis.zebpropsModuleBase64 === "string";
+}
+
+function sayThisIsTheSource() {
+    for (const section of document.querySelectorAll("section")) section.hidden = true;
+    byId("page-status").textContent = "This is the calculator page's source, which the build completes: open " +
+        "the built page, build/wasm/web/index.html (after cmake --preset wasm && cmake --build --preset wasm), " +
+        "or index.html in the release's zebprops-web-VERSION.zip.";
+    document.body.dataset.ready = "source";
+}
+
+// The fields' choices and limits, which come from the mixture's facts.
+function fillFields() {
+    for (const span of document.querySelectorAll(".max-components")) span.textContent = MAX_COMPONENTS;
+    for (const field of pageFields()) {
+        if (field.choices) {
+            byId(field.id).replaceChildren(...field.choices.map(([value, label]) =>
+                element("option", { value }, label)));
+        }
+    }
+    byId("sweep-limit").textContent = `A sweep has at most ${MAX_SWEEP_POINTS} points in all (temperatures ` +
+        `times compositions) and ${MAX_SWEEP_COMPOSITIONS} compositions: every point is computed and drawn at ` +
+        "each edit, which a browser does for that many within a tenth of a second. The zebprops tool's " +
+        "sweep takes up to a million temperatures.";
 }
 
 async function start() {
-    fillSweepFields();
-    let zebprops;
-    try {
-        zebprops = await globalThis.zebprops.load(moduleBytes());
-    } catch (error) {
-        document.getElementById("load-error").textContent = `The module did not load: ${error.message}`;
+    if (!built()) {
+        sayThisIsTheSource();
         return;
     }
-    const update = (show) => () => {
-        if (show(zebprops)) addressFromFields();
-    };
-    fieldsFromAddress();
-    showState(zebprops);
-    showSweep(zebprops);
-    for (const id of ["temperature", "composition"]) {
-        document.getElementById(id).addEventListener("input", update(showState));
+    try {
+        fillFields();
+        zebprops = await globalThis.zebprops.load(moduleBytes());
+        applyAddress();
+        for (const field of pageFields()) {
+            byId(field.id).addEventListener(field.choices ? "change" : "input", edited);
+        }
+        window.addEventListener("hashchange", applyAddress);
+        window.addEventListener("resize", draw);
+        byId("sweep-download").addEventListener("click", () =>
+            download("zebprops-sweep.csv", "text/csv;charset=utf-8", sweepCsv(sweep)));
+        byId("plot-download").addEventListener("click", () =>
+            download("zebprops-sweep.svg", "image/svg+xml", plotFile()));
+    } catch (error) {
+        byId("page-status").textContent = `The calculator could not start: ${error.message}`;
+    } finally {
+        document.body.dataset.ready = "true";
     }
-    for (const id of ["sweep-temperature", "sweep-compositions", "sweep-property"]) {
-        document.getElementById(id).addEventListener(id === "sweep-property" ? "change" : "input", update(showSweep));
-    }
-    window.addEventListener("hashchange", () => {
-        fieldsFromAddress();
-        showState(zebprops);
-        showSweep(zebprops);
-    });
-    document.body.dataset.ready = "true";
 }
 
 start();

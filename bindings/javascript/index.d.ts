@@ -1,6 +1,9 @@
 // Typings of the zebprops package (index.js).
 
-/** A composition: 1 to 4 entries, component k at index k - 1, in any scale. */
+/** A composition: 1 to 4 entries, component k at index k - 1, in any scale.
+ * The average molecular weight and the density divide it by its sum; the
+ * enthalpy and the viscosity take it as it stands, so [50, 50] gives 100
+ * times what [0.5, 0.5] gives. */
 export type Composition = readonly number[] | Float64Array;
 
 /** One composition, or a composition per point (one per temperature). */
@@ -23,6 +26,13 @@ export interface RawExports {
                      unread5: number, resultPosition: number, unread7: number): void;
     QV72NL_ZEBVISC(work: number, ncomp: number, results: number, unread4: number,
                    positions: number, resultPosition: number, unread7: number): void;
+    /** The temperature at a given enthalpy for n points, on the module's
+     * own QV72NL_ZEBENTH: point i's enthalpy at h + 8 i hStride, its entries
+     * from x + 8 (i xStride + j xEntryStride), its temperature to
+     * out + 8 i outStride (strides in doubles); returns 0, or a negative
+     * status for a bad n. */
+    zebprops_arrays_temperature_from_enthalpy_linked(n: bigint, h: number, hStride: bigint, x: number,
+        xStride: bigint, xEntryStride: bigint, ncomp: bigint, out: number, outStride: bigint): bigint;
 }
 
 export interface Zebprops {
@@ -40,6 +50,12 @@ export interface Zebprops {
     /** Viscosity, Pa·s; T in kelvin. */
     viscosity(T: number, x: Composition): number;
     viscosity(T: number | readonly number[] | Float64Array, x: Compositions): Float64Array;
+    /** The temperature in [200, 2000] K at which the enthalpy is h (kJ/mol):
+     * the smallest that has it, else the one whose enthalpy is nearest;
+     * NaN for a NaN h or a composition with an entry below 0 or not
+     * finite, or all below 2^-1000 (docs/numerical.md). */
+    temperatureFromEnthalpy(h: number, x: Composition): number;
+    temperatureFromEnthalpy(h: number | readonly number[] | Float64Array, x: Compositions): Float64Array;
     readonly raw: RawExports;
     readonly memory: WebAssembly.Memory;
 }

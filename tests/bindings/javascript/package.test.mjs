@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { test } from "node:test";
 
-import { PACKAGE_FOLDER, bits, loadPackage, moduleBytes, nativeResults, ulpDistance } from "./support/bits.mjs";
+import { PACKAGE_FOLDER, bits, loadPackage, moduleBytes, nativeResults, real, ulpDistance } from "./support/bits.mjs";
 
 const zebprops = await loadPackage();
 const { load } = await import(join(PACKAGE_FOLDER, "index.js"));
@@ -103,46 +103,167 @@ test("arrays and a composition per point give what each point gives alone", () =
     assert.equal(typeof zebprops.viscosity(300, x), "number");
 });
 
-// Refused before any call: the module's memory is the same bytes after.
+// The temperature at a given enthalpy (docs/numerical.md) over one table of
+// enthalpies and compositions: the enthalpies at the round-trip
+// temperatures (the domain's ends and the doubles inside them, t_ref and
+// the double nearest 273.15, 298.15, 1900) and the doubles beside those
+// enthalpies; the special values; the compositions of the docs and the
+// tests, pure component 4 and one scaled to 1e-300; and the compositions
+// the inverse gives NaN for (all zero, negative, below 2^-1000,
+// overflowing, not finite).
+const T_REF = 273.1499938964844;
+function nextAfter(v, up) {
+    if (v === 0) return up ? Number.MIN_VALUE : -Number.MIN_VALUE;
+    const b = BigInt(`0x${bits(v)}`);
+    return real((v > 0 === up ? b + 1n : b - 1n).toString(16).padStart(16, "0"));
+}
+const ROUND_TRIPS = [200, nextAfter(200, true), T_REF, 273.15, 298.15, 1900, 2000, nextAfter(2000, false)];
+const INVERSE_COMPOSITIONS = [[0.25, 0.25, 0.25, 0.25], [1], [0, 1], [1, 1, 0], [0.1, 0.2, 0.3, 0.4],
+    [3, 1, 4, 1.5], [0, 0, 0, 1], [1e-300, 2.5e-300, 7e-300, 1e-300], [-0, 1]];
+const NAN_COMPOSITIONS = [[0, 0, 0, 0], [1, -1], [1e-302], [1e308, 1e308], [NaN, 1], [Infinity, 0]];
+const SPECIAL_ENTHALPIES = [NaN, Infinity, -Infinity, 0, -0, 1e300, -1e300, 5e-324];
+
+function inverseTable() {
+    const table = [];
+    for (const x of INVERSE_COMPOSITIONS) {
+        for (const T of ROUND_TRIPS) {
+            const h = zebprops.enthalpy(T, x);
+            // The enthalpy of T, and the doubles beside it, which no
+            // temperature need have.
+            for (const enthalpy of [h, nextAfter(h, true), nextAfter(h, false)]) table.push({ T, enthalpy, x });
+        }
+        for (const enthalpy of SPECIAL_ENTHALPIES) table.push({ enthalpy, x });
+    }
+    for (const x of NAN_COMPOSITIONS) for (const enthalpy of [0, 1, NaN]) table.push({ enthalpy, x });
+    return table;
+}
+
+test("temperatureFromEnthalpy gives the native loop's bits over the table, and closes every round trip", () => {
+    const table = inverseTable();
+    const expected = nativeResults(table.map(({ enthalpy, x }) => ({ routine: "TFROMH", enthalpy, composition: x })));
+    const got = table.map(({ enthalpy, x }) => zebprops.temperatureFromEnthalpy(enthalpy, x));
+    const wrong = table.filter((_, i) => !sameBits(got[i], expected[i]))
+        .map(({ enthalpy, x }, i) => `h ${enthalpy}, x [${x}]: ${got[i]}, native ${expected[i]}`);
+    assert.deepEqual(wrong, []);
+    table.forEach(({ T, enthalpy, x }, i) => {
+        if (!Number.isNaN(got[i])) assert.ok(got[i] >= 200 && got[i] <= 2000, `h ${enthalpy}: ${got[i]}`);
+        if (T !== undefined && enthalpy === zebprops.enthalpy(T, x)) {
+            // An enthalpy some temperature has: the smallest such comes back.
+            assert.equal(bits(zebprops.enthalpy(got[i], x)), bits(enthalpy), `T ${T}, x [${x}]`);
+            assert.ok(got[i] <= T, `T ${T}, x [${x}]: ${got[i]}`);
+        }
+    });
+    for (const x of NAN_COMPOSITIONS) assert.ok(Number.isNaN(zebprops.temperatureFromEnthalpy(0, x)), `[${x}]`);
+});
+
+test("temperatureFromEnthalpy over arrays and a composition per point gives what each point gives alone", () => {
+    const h = [zebprops.enthalpy(300, [1]), 0, NaN, 40, -3];
+    const xs = [[1], [0, 1], [1, 1, 0], [0.1, 0.2, 0.3, 0.4], [0, 0, 0, 1]];
+    const one = (value, x) => zebprops.temperatureFromEnthalpy(value, x);
+    const cases = [
+        ["h an array", zebprops.temperatureFromEnthalpy(h, [1]), h.map((v) => one(v, [1]))],
+        ["h a Float64Array", zebprops.temperatureFromEnthalpy(Float64Array.from(h), Float64Array.from([0, 1])),
+            h.map((v) => one(v, [0, 1]))],
+        ["a composition per point", zebprops.temperatureFromEnthalpy(h, xs), h.map((v, i) => one(v, xs[i]))],
+        ["one h and a composition per point", zebprops.temperatureFromEnthalpy(10, xs), xs.map((x) => one(10, x))],
+        ["no enthalpies", zebprops.temperatureFromEnthalpy([], [1]), []],
+    ];
+    for (const [what, got, expected] of cases) {
+        assert.ok(got instanceof Float64Array, what);
+        assert.deepEqual(Array.from(got, bits), expected.map(bits), what);
+    }
+    assert.equal(typeof one(0, [1]), "number");
+});
+
+// The refusals a caller can meet, each before any call: the module's
+// memory is the same bytes after it, and so is every argument the caller
+// handed over. The package writes no caller's array (every result is a new
+// one), so there is no output array of the wrong size to refuse.
+// [what, function, arguments, error]
 const REFUSALS = [
-    ["an empty composition", () => zebprops.averageMolecularWeight([]), RangeError],
-    ["five entries", () => zebprops.density([1, 2, 3, 4, 5]), RangeError],
-    ["five entries, Float64Array", () => zebprops.enthalpy(300, new Float64Array(5)), RangeError],
-    ["an empty composition among several", () => zebprops.density([[1], []]), RangeError],
-    ["a string entry", () => zebprops.averageMolecularWeight(["1"]), TypeError],
-    ["a null entry", () => zebprops.viscosity(300, [1, null]), TypeError],
-    ["a BigInt entry", () => zebprops.density([1n]), TypeError],
-    ["a string composition", () => zebprops.density("0.25"), TypeError],
-    ["no composition", () => zebprops.viscosity(300), TypeError],
-    ["a bad entry in the last composition", () => zebprops.viscosity([1, 2], [[1], [1, "2"]]), TypeError],
-    ["a composition mixed with a number", () => zebprops.viscosity(300, [[1], 2]), TypeError],
-    ["a string temperature", () => zebprops.enthalpy("300", [1]), TypeError],
-    ["a string among the temperatures", () => zebprops.viscosity([300, "310"], [1]), TypeError],
-    ["an Int32Array of temperatures", () => zebprops.viscosity(new Int32Array([300]), [1]), TypeError],
-    ["fewer compositions than temperatures", () => zebprops.viscosity([300, 310, 320], [[1], [1]]), RangeError],
-    ["a count of 0", () => zebprops.molecularWeights(0), RangeError],
-    ["a count of 5", () => zebprops.molecularWeights(5), RangeError],
-    ["a count of 2.5", () => zebprops.molecularWeights(2.5), RangeError],
-    ["a count of NaN", () => zebprops.molecularWeights(NaN), RangeError],
-    ["a string count", () => zebprops.molecularWeights("2"), TypeError],
-    ["no count", () => zebprops.molecularWeights(), TypeError],
+    // shapes that do not match
+    ["fewer compositions than temperatures", "viscosity", [[300, 310, 320], [[1], [1]]], RangeError],
+    ["more compositions than temperatures", "enthalpy", [[300], [[1], [0, 1]]], RangeError],
+    ["more compositions than temperatures, a Float64Array", "viscosity",
+        [new Float64Array([300, 310]), [[1], [1], [1]]], RangeError],
+    // counts outside 1 to 4
+    ["five entries", "density", [[1, 2, 3, 4, 5]], RangeError],
+    ["five entries, Float64Array", "enthalpy", [300, new Float64Array(5)], RangeError],
+    ["five entries in the second of several", "viscosity", [[300, 310], [[1], [1, 2, 3, 4, 5]]], RangeError],
+    ["a count of 0", "molecularWeights", [0], RangeError],
+    ["a count of 5", "molecularWeights", [5], RangeError],
+    ["a count of 2.5", "molecularWeights", [2.5], RangeError],
+    ["a count of NaN", "molecularWeights", [NaN], RangeError],
+    // empty arrays
+    ["an empty composition", "averageMolecularWeight", [[]], RangeError],
+    ["an empty Float64Array composition", "viscosity", [[300], new Float64Array(0)], RangeError],
+    ["an empty composition among several", "density", [[[1], []]], RangeError],
+    // what is not a number
+    ["a string entry", "averageMolecularWeight", [["1"]], TypeError],
+    ["a null entry", "viscosity", [300, [1, null]], TypeError],
+    ["a BigInt entry", "density", [[1n]], TypeError],
+    ["a string composition", "density", ["0.25"], TypeError],
+    ["no composition", "viscosity", [300], TypeError],
+    ["a bad entry in the last composition", "viscosity", [[1, 2], [[1], [1, "2"]]], TypeError],
+    ["a composition mixed with a number", "viscosity", [300, [[1], 2]], TypeError],
+    ["a string temperature", "enthalpy", ["300", [1]], TypeError],
+    ["a string among the temperatures", "viscosity", [[300, "310"], [1]], TypeError],
+    ["an Int32Array of temperatures", "viscosity", [new Int32Array([300]), [1]], TypeError],
+    ["a string count", "molecularWeights", ["2"], TypeError],
+    ["no count", "molecularWeights", [], TypeError],
+    // the temperature at a given enthalpy takes the same shapes
+    ["more compositions than enthalpies", "temperatureFromEnthalpy", [[1, 2], [[1], [1], [1]]], RangeError],
+    ["fewer compositions than enthalpies", "temperatureFromEnthalpy", [new Float64Array(3), [[1], [1]]], RangeError],
+    ["five entries for an enthalpy", "temperatureFromEnthalpy", [0, [1, 1, 1, 1, 1]], RangeError],
+    ["an empty composition for an enthalpy", "temperatureFromEnthalpy", [0, []], RangeError],
+    ["a string enthalpy", "temperatureFromEnthalpy", ["0", [1]], TypeError],
+    ["a null among the enthalpies", "temperatureFromEnthalpy", [[0, null], [1]], TypeError],
 ];
 
-for (const [what, call, kind] of REFUSALS) {
+for (const [what, name, args, kind] of REFUSALS) {
     test(`refused: ${what}`, () => {
         zebprops.viscosity(298.15, [0.25, 0.25, 0.25, 0.25]);
-        const before = new Uint8Array(zebprops.memory.buffer).slice();
-        assert.throws(call, (error) => error instanceof kind && error.message.startsWith("zebprops: "));
-        assert.deepEqual(new Uint8Array(zebprops.memory.buffer), before);
+        const memory = new Uint8Array(zebprops.memory.buffer).slice();
+        const given = structuredClone(args);
+        assert.throws(() => zebprops[name](...args),
+            (error) => error instanceof kind && error.message.startsWith("zebprops: "));
+        assert.deepEqual(new Uint8Array(zebprops.memory.buffer), memory);
+        assert.deepEqual(args, given);
     });
 }
 
-test("the module imports nothing and exports the five routines, its memory, malloc and free", () => {
+test("molecularWeights gives an array of the caller's own, which no later call writes", () => {
+    const four = zebprops.molecularWeights(4);
+    const expected = Array.from(four, bits);
+    assert.notEqual(four.buffer, zebprops.memory.buffer);
+    zebprops.molecularWeights(2);
+    zebprops.viscosity([250, 300], [[1, 2, 3, 4], [4, 3, 2, 1]]);
+    zebprops.averageMolecularWeight([9, 9, 9, 9]);
+    assert.deepEqual(Array.from(four, bits), expected);
+});
+
+test("results stay right after the module's memory has grown", () => {
+    const states = [[298.15, [0.25, 0.25, 0.25, 0.25]], [250, [1]], [400, [0, 1, 2]], [NaN, [1, 1]]];
+    const every = () => states.flatMap(([T, x]) => [zebprops.averageMolecularWeight(x), zebprops.density(x),
+        zebprops.enthalpy(T, x), zebprops.viscosity(T, x), ...zebprops.viscosity([T, 300], x),
+        ...zebprops.molecularWeights(x.length)].map(bits));
+    const before = every();
+    const buffer = zebprops.memory.buffer;
+    // An allocation of a host using the raw exports beside the package.
+    const block = zebprops.raw.malloc(64 << 20);
+    assert.notEqual(block, 0);
+    assert.notEqual(zebprops.memory.buffer, buffer, "the memory did not grow");
+    assert.deepEqual(every(), before);
+    zebprops.raw.free(block);
+});
+
+test("the module imports nothing and exports the five routines, the inverse, its memory, malloc and free", () => {
     const module = new WebAssembly.Module(moduleBytes());
     assert.deepEqual(WebAssembly.Module.imports(module), []);
     assert.deepEqual(WebAssembly.Module.exports(module).map((e) => `${e.kind} ${e.name}`).sort(), [
         "function QV72NL_ZEBAVMOLW", "function QV72NL_ZEBDMASS", "function QV72NL_ZEBENTH",
-        "function QV72NL_ZEBMOLWTS", "function QV72NL_ZEBVISC", "function free", "function malloc", "memory memory"]);
+        "function QV72NL_ZEBMOLWTS", "function QV72NL_ZEBVISC", "function free", "function malloc",
+        "function zebprops_arrays_temperature_from_enthalpy_linked", "memory memory"]);
     assert.deepEqual(Object.keys(zebprops.raw).sort(), WebAssembly.Module.exports(module).map((e) => e.name).sort());
 });
 
@@ -162,6 +283,9 @@ test("load() takes the module from beside the package, or from bytes, a URL, a R
             "an ArrayBuffer": bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length),
             "a file URL": fileUrl,
             "a file URL as a string": fileUrl.href,
+            // As the docs show it: relative to the package, whatever the working directory.
+            "a relative string": "./zebprops.wasm",
+            "a relative string without ./": "zebprops.wasm",
             "an http URL": new URL(`${http}/zebprops.wasm`),
             "a Response": new Response(bytes),
             "a Module": new WebAssembly.Module(bytes),

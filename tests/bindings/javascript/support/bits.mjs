@@ -51,11 +51,14 @@ export async function loadPackage() {
     return load();
 }
 
-// calls: [{routine, temperature, composition}] with numbers, or
-// {routine: "MOLWTS", count}. Returns numbers (arrays of them for MOLWTS).
+// calls: [{routine, temperature, composition}] with numbers,
+// {routine: "MOLWTS", count}, or {routine: "TFROMH", enthalpy, composition}
+// (the temperature at a given enthalpy). Returns numbers (arrays of them
+// for MOLWTS).
 export function nativeResults(calls) {
-    const request = calls.map((c) => c.routine === "MOLWTS" ? c :
-        { routine: c.routine, temperature: bits(c.temperature), composition: c.composition.map(bits) });
+    const request = calls.map((c) => c.routine === "MOLWTS" ? c : c.routine === "TFROMH"
+        ? { routine: c.routine, enthalpy: bits(c.enthalpy), composition: c.composition.map(bits) }
+        : { routine: c.routine, temperature: bits(c.temperature), composition: c.composition.map(bits) });
     const done = execFileSync(process.env.ZEBPROPS_PYTHON, [join(HERE, "native_bits.py")],
         { input: JSON.stringify(request), maxBuffer: 1 << 28 });
     return JSON.parse(done).map((r) => Array.isArray(r) ? r.map(real) : real(r));

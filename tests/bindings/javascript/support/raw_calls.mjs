@@ -41,6 +41,21 @@ export class RawCalls {
         return this.single(name, temperature, composition, count)[Number(RESULT_AT) - 1];
     }
 
+    // The temperature at a given enthalpy through the module's own entry,
+    // the enthalpy where the temperature goes and the entries scattered as
+    // above, one point.
+    temperatureFromEnthalpy(enthalpy, composition) {
+        const reals = this.reals, work = this.work / 8;
+        reals.fill(-1.5, work, work + WORK_LENGTH);
+        reals[work + Number(TEMPERATURE_AT) - 1] = enthalpy;
+        composition.forEach((x, k) => { reals[work + Number(COMPOSITION_AT) - 1 + k] = x; });
+        const address = (vector, position) => vector + 8 * (Number(position) - 1);
+        this.exports.zebprops_arrays_temperature_from_enthalpy_linked(1n, address(this.work, TEMPERATURE_AT), 1n,
+            address(this.work, COMPOSITION_AT), 0n, 1n, BigInt(composition.length),
+            address(this.results, RESULT_AT), 1n);
+        return this.reals[this.results / 8 + Number(RESULT_AT) - 1];
+    }
+
     // The bits of elements 1 .. length of the results vector, first filled
     // with the canary's bits (a signalling NaN stays one only as an integer),
     // after MOLWTS writes from position `first`.
