@@ -65,7 +65,7 @@
  *   e1, e3, e5 the errors of the products a3 T, q3 T, q2 T and e2, e4, e6
  *   those of the sums q3 = a3 T + a2, q2 and c. Each |e_j| is at most half
  *   an ulp of its result's binade, and a sum's is 0 when that ulp is no
- *   larger than the quantum of either operand (a double of binade E is a
+ *   larger than the quantum of each operand (a double of binade E is a
  *   multiple of 2^(E - 52); a constant, of its lowest set bit, 2^(E - 23)
  *   or more for a0, single precision): the exact sum is then a double.
  *   On each 1/20 K of a band and for each component, the binades of the
