@@ -1,15 +1,17 @@
 // Cost of the temperature at a given enthalpy, from the array loop loaded by
 // path beside the library, against one QV72NL_ZEBENTH call on the same
-// states: the composition (0.1, 0.2, 0.3, 0.4), and pure component 4 (the
-// flattest enthalpy near 2000 K, so the widest scan), at 4096 temperatures
-// drawn uniformly from 200-600 K or from the whole domain, each inverted
-// from its own enthalpy. The counters give the routine calls an inversion
-// makes, counted once through a wrapper outside the timed loop: their mean
-// and their largest over the states.
+// states: the composition (0.1, 0.2, 0.3, 0.4), pure component 4 (the
+// flattest enthalpy near 2000 K, so the widest scan), pure component 1,
+// and random states (a composition of its own for each), at 4096
+// temperatures drawn uniformly from 200-600 K or from the whole domain,
+// each inverted from its own enthalpy. The counters give the routine calls
+// an inversion makes, counted once through a wrapper outside the timed
+// loop: their mean and their largest over the states.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,10 @@ using inverse_fn = decltype(&zebprops_arrays_temperature_from_enthalpy);
 
 const double docs_composition[4] = {0.1, 0.2, 0.3, 0.4};
 const double component_4[4] = {0.0, 0.0, 0.0, 1.0};
+const double component_1[4] = {1.0, 0.0, 0.0, 0.0};
+// In place of a composition: one drawn for each state, each entry 0 one
+// time in four, else uniform in (0, 1], at least one nonzero.
+const double* const random_compositions = nullptr;
 const std::int64_t ncomp = 4;
 const std::int64_t positions[3] = {1, 2, 3};
 const std::int64_t first_result = 1;
@@ -58,16 +64,29 @@ double enthalpy(double t, const double* composition) {
 
 struct sample {
     std::vector<double> t, h;
+    std::vector<std::array<double, 4>> x;
 };
 
 sample draw(double low, double high, const double* composition) {
     sample s;
     std::uint64_t state = 0x2545f4914f6cdd1du;
-    for (int i = 0; i < states; ++i) {
+    auto uniform = [&state] {
         state = state * 6364136223846793005u + 1442695040888963407u;
-        const double t = low + (high - low) * (static_cast<double>(state >> 11) * 0x1p-53);
+        return static_cast<double>(state >> 11) * 0x1p-53;
+    };
+    for (int i = 0; i < states; ++i) {
+        std::array<double, 4> x{};
+        if (composition) {
+            std::copy(composition, composition + 4, x.begin());
+        } else {
+            do {
+                for (double& entry : x) entry = uniform() < 0.25 ? 0.0 : 1.0 - uniform();
+            } while (x[0] + x[1] + x[2] + x[3] == 0.0);
+        }
+        const double t = low + (high - low) * uniform();
         s.t.push_back(t);
-        s.h.push_back(enthalpy(t, composition));
+        s.h.push_back(enthalpy(t, x.data()));
+        s.x.push_back(x);
     }
     return s;
 }
@@ -101,15 +120,15 @@ void inversion(benchmark::State& state, double low, double high, const double* c
     const inverse_fn fn = inverse();
     const zebprops_mixture_fn enth = library().fns.enth;
     std::int64_t most = 0, total = 0;
-    for (double h : s.h) {
+    for (int i = 0; i < states; ++i) {
         calls = 0;
-        benchmark::DoNotOptimize(fn(counted_enthalpy, h, composition, ncomp));
+        benchmark::DoNotOptimize(fn(counted_enthalpy, s.h[i], s.x[i].data(), ncomp));
         total += calls;
         most = std::max(most, calls);
     }
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fn(enth, s.h[i], composition, ncomp));
+        benchmark::DoNotOptimize(fn(enth, s.h[i], s.x[i].data(), ncomp));
         i = (i + 1) % states;
     }
     state.counters["calls_mean"] = static_cast<double>(total) / states;
@@ -130,6 +149,10 @@ ZEBPROPS_BENCHMARK(inversion, 200-600 K, 200.0, 600.0, docs_composition);
 ZEBPROPS_BENCHMARK(inversion, 200-2000 K, 200.0, 2000.0, docs_composition);
 ZEBPROPS_BENCHMARK(inversion, 200-600 K component 4, 200.0, 600.0, component_4);
 ZEBPROPS_BENCHMARK(inversion, 200-2000 K component 4, 200.0, 2000.0, component_4);
+ZEBPROPS_BENCHMARK(inversion, 200-600 K component 1, 200.0, 600.0, component_1);
+ZEBPROPS_BENCHMARK(inversion, 200-2000 K component 1, 200.0, 2000.0, component_1);
+ZEBPROPS_BENCHMARK(inversion, 200-600 K random states, 200.0, 600.0, random_compositions);
+ZEBPROPS_BENCHMARK(inversion, 200-2000 K random states, 200.0, 2000.0, random_compositions);
 
 }  // namespace
 

@@ -27,6 +27,12 @@ def seeds():
     for t in (DOMAIN_LOW, t_ref, 273.15, 298.15, 1900.0, DOMAIN_HIGH):
         yield f"docs-at-{t}", seed(4, t=t)
         yield f"pure-4-at-{t}", seed(4, x=(0, 0, 0, 1), t=t)
+    # Where the rounding bound is tightest: a pure component, powers of two
+    # (whose products with d are exact), and component 4 where its weight
+    # peaks, near 1889 K.
+    yield "pure-1-at-1999", seed(4, x=(1, 0, 0, 0), t=1999.0)
+    yield "powers-of-two-at-1950", seed(4, x=(2, 0.5, 1, 0), t=1950.0, nudge=1)
+    yield "pure-4-at-1889", seed(4, x=(0, 0, 0, 1), t=1889.4, nudge=-1)
     yield "docs-between", seed(4, t=1234.5, nudge=1)
     yield "docs-beside", seed(4, t=555.5, nudge=-7)
     yield "one-entry", seed(1, x=(1, 0, 0, 0), t=700.0)

@@ -2,8 +2,8 @@
  * zebprops_arrays_temperature_from_enthalpy: the temperature at which the
  * mixture has a given enthalpy, found with calls of the host's resolved
  * QV72NL_ZEBENTH alone (ENTH below). Nothing of the formula or of the
- * component constants is copied here except the rounding bound below,
- * derived from them.
+ * component constants is copied here but t_ref, where the enthalpy
+ * vanishes, and the rounding bound below, derived from them.
  *
  * Result
  *   Of the doubles T in [200, 2000], the smallest that minimises
@@ -25,17 +25,20 @@
  *   The exact enthalpy H(T) = sum_k x_k (T - t_ref) 0.001 c_k(T) is a
  *   polynomial of degree four in T, strictly increasing on the domain for
  *   every composition of entries >= 0: each component's d(d c_k)/dT is at
- *   least 0.041 per kelvin there (component 1 at 200 K). ENTH is H plus
- *   rounding, and between adjacent doubles it may step down.
+ *   least 0.04 per kelvin there (0.041 for component 1 at 200 K). ENTH is
+ *   H plus rounding, and between adjacent doubles it may step down.
  *   1. ENTH at 200 and 2000 K. An h at or beyond one of them is searched
  *      for from that end (step 3).
- *   2. ENTH at 464, 1100 and 1736 K (near the Chebyshev points): the
- *      quartic P through the five values is H within a few of their
- *      rounding errors. T0 solves P(T0) = h + 2^-47 (|h| + |ENTH(2000)|/64)
- *      by Newton's method, safeguarded by bisection; one call gives
- *      ENTH(T0), and T1 = T0 - (ENTH(T0) - h) / P'(T0) lies within the
- *      rounding noise of the crossing. T0 is aimed just above the crossing,
- *      where it usually proves that no T above it can compete (step 3).
+ *   2. ENTH at 650 and 1550 K. H vanishes at t_ref, the one temperature
+ *      whose enthalpy the contract names (exactly 0, from d = 0), so
+ *      H / (T - t_ref) is a cubic: the cubic G through the four values
+ *      ENTH(T_i) / (T_i - t_ref) makes P = (T - t_ref) G, which is H
+ *      within a few of their rounding errors, and exact at t_ref. T0
+ *      solves P(T0) = h by Newton's method, safeguarded by bisection; one
+ *      call gives ENTH(T0), and T1 = T0 - (ENTH(T0) - h) / P'(T0) lies
+ *      within the rounding noise of the crossing. T0 usually does too, and
+ *      the scan then finds its value known. The guess only decides where
+ *      the scan starts: a poor one would cost calls, never change a result.
  *   3. Scan the doubles outward from T1, one call each, first toward h,
  *      keeping the best so far: v = ENTH(best), delta = |v - h|. Only a T
  *      with ENTH(T) in the band [L, R] = [h - delta, h + delta] can beat
@@ -52,54 +55,78 @@
  *   farther.
  *
  * The rounding bound (enthalpy_rounding_bound.h)
- *   With every operation correctly rounded and e_j its error, the kernel's
- *   nested polynomial ((a3 T + a2) T + a1) T + a0 gives exactly
+ *   Every operation is correctly rounded, with error e_j below.
+ *   d = (T - t_ref) 0.001. t_ref = 273.15f is a multiple of 2^-15, and so
+ *   of the ulp of every T in the domain; there |T - t_ref| < T, so the
+ *   difference, a multiple of T's ulp, is a double: exact. The scaling
+ *   errs by at most half an ulp of d's binade.
+ *   The nested polynomial ((a3 T + a2) T + a1) T + a0 gives exactly
  *       c^ - c = T^2 (e1 + e2) + T (e3 + e4) + e5 + e6,
- *   each |e_j| at most half an ulp of its operation's result: the products
- *   a3 T, q3 T, q2 T and the sums q3 = a3 T + a2, q2, c. On each 1/20 K of
- *   an interval and for each component, the binades of those six
- *   magnitudes (the larger at the two ends, widened by 2^-30 for the
- *   values between) and the larger T bound the sum, over the lesser c_k;
- *   so does the rounding of d = (T - t_ref) 0.001: the subtraction is exact
- *   up to 2 t_ref (Sterbenz) and loses half an ulp of T - t_ref above it,
- *   the scaling 2^-53 relative. The table's weight for T's interval holds
- *   the sum of the two relative errors, the largest over the components,
- *   the interval and those below it, in units of 2^-53, rounded up to
- *   eighths with room of at least 0.02. Each term (x_k d^) c^ adds two
- *   products, 2^-53 relative each, and the sum of n terms n - 1 additions;
- *   the terms share the sign of d (x_k >= 0, every c_k > 0 on the domain),
- *   so no partial sum exceeds the whole and
+ *   e1, e3, e5 the errors of the products a3 T, q3 T, q2 T and e2, e4, e6
+ *   those of the sums q3 = a3 T + a2, q2 and c. Each |e_j| is at most half
+ *   an ulp of its result's binade, and a sum's is 0 when that ulp is no
+ *   larger than the quantum of each operand (a double of binade E is a
+ *   multiple of 2^(E - 52); a constant, of its lowest set bit, 2^(E - 23)
+ *   or more for a0, single precision): the exact sum is then a double.
+ *   On each 1/20 K of a band and for each component, the binades of the
+ *   six results and of d at the two ends, widened by 2^-30 either way for
+ *   the values between, and the larger T bound the sum; over the lesser
+ *   c, plus d's rounding over the lesser |d| (or 2^-53 where d changes
+ *   sign), they give that twentieth's relative error. The widening holds:
+ *   each result is within 2^-49 of its exact value (by the terms above,
+ *   as for c), a polynomial in T that passes its values at the ends of
+ *   1/20 K by less than 2^-31 of itself; the tests sample it too.
+ *   Component k's weight for a 50 K band is the largest over its
+ *   twentieths, in units of 2^-53, rounded up to eighths with room of at
+ *   least 0.02.
+ *   Each term (x_k d^) c^_k adds the rounding of its two products, 2^-53
+ *   relative each, but the first is exact when x_k is a power of two
+ *   (q_k = 0 then, else 1), underflow aside. Every c_k > 1 on the domain,
+ *   so c^_k > 0, and x_k >= 0: the terms share the sign of d, no partial
+ *   sum exceeds the whole, and of the n - 1 additions only those of two
+ *   nonzero terms round, m - 1 of them for m nonzero entries. So
  *       |ENTH(T) - H(T)| <= rho |H(T)| + alpha,
- *       rho = (weight + n + 1 + 1/8) 2^-53,
- *   where the 1/8 covers every product of two errors (below 2^-40 of rho)
- *   and the rounding in the lemma's tests below. Underflow in the two
- *   products of a term adds at most 2^-1075 (c^ + 2) < 2^-1065 to it:
- *   alpha = 2^-1062.
- *   rho is 10 2^-53 near 200 K and 16.6 2^-53 near 2000 K for n = 4; the
- *   sampled errors reach 3 to 7.5 2^-53 (tests/bindings/arrays).
+ *       rho = (max_k (weight_k + q_k) + m + 1/8) 2^-53,
+ *   k over the nonzero entries, where the 1/8 covers every product of two
+ *   errors (below 2^-40 of rho) and the rounding in the lemma's tests
+ *   below. Underflow in the two products of a term adds at most
+ *   2^-1075 (c^ + 2) < 2^-1065 to it, so alpha = 2^-1062 holds the four
+ *   terms' with room of a factor 2, which covers alpha's share of those
+ *   roundings. No weight exceeds 9, so rho <= 14.125 2^-53 < 2^-49
+ *   (rho_max) everywhere. For a pure component rho is 3.75 to 10.125
+ *   2^-53 (7 for component 4 near 2000 K, where a bound by n alone gave
+ *   16.6); sampled errors reach 0.9 of it (tests/bindings/arrays).
  *
  * Why no T outside the scan can be better
- *   Lemma. Let P be a point where ENTH was called, rho* >= rho on
- *   [200, P], Y = max(|L|, |ENTH(P)|) and
+ *   Lemma. Let P be a point where ENTH was called, eps = 2^-30 K,
+ *   rho* >= rho on [P - eps, P] (within the domain),
+ *   Y = max(|L|, |ENTH(P)|) and
  *       L - ENTH(P) > 2 (rho* Y + alpha) / (1 - rho*).
  *   Then ENTH(T) < L, strictly worse than the best, for every T <= P.
- *   Proof. Suppose ENTH(T) >= L. If H(T) < 0, then L <= ENTH(T) <=
- *   H(T) + rho |H(T)| + alpha gives |H(T)| (1 - rho*) <= |L| + alpha;
- *   otherwise 0 <= H(T) <= H(P). Either way, with |H(P)| <= (|ENTH(P)| +
- *   alpha) / (1 - rho*), |H(T)| and |H(P)| are at most (Y + alpha) /
- *   (1 - rho*). Then L - rho* |H(T)| - alpha <= H(T) <= H(P) <= ENTH(P) +
- *   rho* |H(P)| + alpha, so L - ENTH(P) <= 2 (rho* Y + alpha) / (1 - rho*),
- *   against the assumption.
- *   The scan tests the lemma at its least value, so for every T below it,
- *   with rho at its top: the weights never fall as T rises. The mirror
- *   lemma, for R and the largest value, holds for T in [P, C] when
- *   rho* >= rho there. Above the scan, C is T0 when T0 lies above it and
- *   the mirror lemma at T0 with the bound of the whole domain holds (every
- *   T above T0 is then outside the band too); else C = 2000 with that
- *   bound. L and R are h -+ delta, or v itself on v's side of h, so h is
- *   never added to an infinity. The inequalities are evaluated so that
- *   rounding can only shrink the gap and grow the margin (see
- *   beyond_band); a best that improves later only widens the gap.
+ *   Proof. Near P: suppose ENTH(T) >= L for some T in [P - eps, P]. If
+ *   H(T) < 0, then L <= ENTH(T) <= H(T) + rho* |H(T)| + alpha gives
+ *   |H(T)| (1 - rho*) <= |L| + alpha; otherwise 0 <= H(T) <= H(P). Either
+ *   way, with |H(P)| <= (|ENTH(P)| + alpha) / (1 - rho*), |H(T)| and
+ *   |H(P)| are at most (Y + alpha) / (1 - rho*). Then L - rho* |H(T)| -
+ *   alpha <= H(T) <= H(P) <= ENTH(P) + rho* |H(P)| + alpha, so L - ENTH(P)
+ *   <= 2 (rho* Y + alpha) / (1 - rho*), against the assumption.
+ *   Far from P: for T < P - eps, with X the sum of the entries
+ *   (>= 2^-1000), H rises by at least 0.04 X per kelvin and |H| <= 1000 X
+ *   on the domain (each |d c_k| is at most 1000; the tests check both), so
+ *   H(T) <= H(P) - 0.04 eps X, H(P) <= ENTH(P) + rho* |H(P)| + alpha < L
+ *   as above, and ENTH(T) <= H(T) + 1000 rho_max X + alpha. As
+ *   0.04 eps > 2^-35 > 1000 rho_max + 2^-62 >= 1000 rho_max + alpha / X,
+ *   ENTH(T) < L.
+ *   So only the bound near P counts. The scan tests the lemma at its
+ *   least value, with rho* the bound of the bands within 2^-20 K of T1
+ *   while the scan stays within 2^-21 K of T1 (rounding moves those ends
+ *   by at most 2^-43 K), and of the whole domain beyond. The mirror
+ *   lemma, for R and the largest value, holds for every T >= P with
+ *   rho* >= rho on [P, P + eps]. L and R are h -+ delta, or v itself on
+ *   v's side of h, so h is never added to an infinity. The inequalities
+ *   are evaluated so that rounding can only shrink the gap and grow the
+ *   margin (see beyond_band); a best that improves later only widens the
+ *   gap.
  *
  * No allocation, no state: any number of threads may call at once.
  */
@@ -109,10 +136,13 @@
 #include "enthalpy_rounding_bound.h"
 #include "zebprops_arrays.h"
 
-enum { max_entries = 4, node_count = 5 };
+enum { max_entries = 4, node_count = 4 };
 
 static const double domain_low = 200.0, domain_high = 2000.0;
-static const double nodes[node_count] = {200.0, 464.0, 1100.0, 1736.0, 2000.0};
+/* t_ref, where every composition's enthalpy is exactly 0: 273.15 held in
+ * single precision, widened (0x1.112666p+8 is 273.15f's bit pattern). */
+static const double zero_of_enthalpy = 0x1.112666p+8;
+static const double nodes[node_count] = {200.0, 650.0, 1550.0, 2000.0};
 
 /* The state as a single call lays it out: temperature at position 1, the
  * unread second value at 2, the composition from 3. */
@@ -136,6 +166,7 @@ static double from_bits(uint64_t b)
 static double quiet_nan(void) { return from_bits(0x7ff8000000000000u); }
 static double magnitude(double v) { return v < 0 ? -v : v; }
 static double larger(double a, double b) { return a > b ? a : b; }
+static double smaller(double a, double b) { return a < b ? a : b; }
 static int is_finite(double v) { return v - v == 0; }
 
 /* Neighbours among the positive doubles, whose bit patterns are ordered. */
@@ -225,8 +256,8 @@ static void consider(struct search *s, double t, double f)
     }
 }
 
-/* 2 (rho y + alpha) / (1 - rho), overstated: the room in rho's 1/8 covers
- * the division and the roundings of these few operations. */
+/* 2 (rho y + alpha) / (1 - rho), overstated: the room in rho's 1/8 and in
+ * alpha covers the division and the roundings of these few operations. */
 static double margin(double rho, double y) { return 2.0 * (rho * y + enthalpy_absolute_bound); }
 
 /* The lemma's test: the value f lies beyond the band by more than the
@@ -250,40 +281,34 @@ static int beyond_band(const struct search *s, double f, double rho, int side)
     return side * (f - h) > (toward + margin(rho, y)) * (1 + 0x1p-49);
 }
 
-/* Step 3. t0 is the aimed point of step 2, or domain_high. */
-static double scan(struct search *s, double t1, double t0)
+/* Step 3, from t1. */
+static double scan(struct search *s, double t1)
 {
+    const double *x = s->m.work + 2;
     const int64_t n = s->m.ncomp;
-    const double rho_domain = enthalpy_relative_bound(domain_high, n);
+    /* rho_near bounds the error within 2^-20 K of t1, so it serves the
+     * lemma at any point within 2^-21 K of it; beyond, rho_domain. */
+    const double rho_near = enthalpy_relative_bound(larger(t1 - 0x1p-20, domain_low),
+                                                    smaller(t1 + 0x1p-20, domain_high), x, n);
+    const double near_low = t1 - 0x1p-21, near_high = t1 + 0x1p-21;
+    double rho_domain = 0.0;
     const double f1 = value_at(s, t1);
     consider(s, t1, f1);
     double low = t1, high = t1, least = f1, most = f1;
-    const double f0 = t0 < domain_high ? value_at(s, t0) : 0.0;
 
-    /* Above the scan, rho at t0 serves up to t0 and the domain's beyond. */
-    const double rho_near = t0 < domain_high ? enthalpy_relative_bound(t0, n) : rho_domain;
     for (int pass = 0; pass < 2; ++pass) {
-        if ((pass == 0) == (f1 < s->h)) {
-            while (high < domain_high) {
-                if (beyond_band(s, most, rho_near, 1) &&
-                    ((t0 > high && beyond_band(s, f0, rho_domain, 1)) ||
-                     beyond_band(s, most, rho_domain, 1)))
-                    break;
-                high = next_up(high);
-                const double f = value_at(s, high);
-                consider(s, high, f);
-                most = larger(most, f);
-            }
-        } else {
-            const double rho_below = enthalpy_relative_bound(high, n);
-            while (low > domain_low) {
-                if (beyond_band(s, least, rho_below, -1))
-                    break;
-                low = next_down(low);
-                const double f = value_at(s, low);
-                consider(s, low, f);
-                least = f < least ? f : least;
-            }
+        const int side = (pass == 0) == (f1 < s->h) ? 1 : -1;
+        while (side > 0 ? high < domain_high : low > domain_low) {
+            const int near = low >= near_low && high <= near_high;
+            if (!near && rho_domain == 0.0)
+                rho_domain = enthalpy_relative_bound(domain_low, domain_high, x, n);
+            if (beyond_band(s, side > 0 ? most : least, near ? rho_near : rho_domain, side))
+                break;
+            const double t = side > 0 ? (high = next_up(high)) : (low = next_down(low));
+            const double f = value_at(s, t);
+            consider(s, t, f);
+            most = larger(most, f);
+            least = smaller(least, f);
         }
     }
     return s->best_t;
@@ -300,38 +325,44 @@ static double reciprocal_scale(double v)
     return from_bits((uint64_t)(k + 1023) << 52);
 }
 
-/* The quartic through the nodes, in Newton's form. */
-struct quartic {
+/* The enthalpy over T - t_ref, a cubic, through the nodes in Newton's
+ * form. */
+struct model {
     double c[node_count];
 };
 
-static struct quartic interpolate(const double *y)
+/* The divisions are by constants, written as products with their
+ * reciprocals, which the compiler folds: a rounded reciprocal moves only
+ * the guess. */
+static struct model interpolate(const double *y)
 {
-    struct quartic p;
+    struct model p;
     double dd[node_count];
-    memcpy(dd, y, sizeof dd);
+    for (int i = 0; i < node_count; ++i)
+        dd[i] = y[i] * (1.0 / (nodes[i] - zero_of_enthalpy));
     p.c[0] = dd[0];
     for (int j = 1; j < node_count; ++j) {
         for (int i = 0; i + j < node_count; ++i)
-            dd[i] = (dd[i + 1] - dd[i]) / (nodes[i + j] - nodes[i]);
+            dd[i] = (dd[i + 1] - dd[i]) * (1.0 / (nodes[i + j] - nodes[i]));
         p.c[j] = dd[0];
     }
     return p;
 }
 
-static double evaluate(const struct quartic *p, double t, double *slope)
+static double evaluate(const struct model *p, double t, double *slope)
 {
     double v = p->c[node_count - 1], d = 0.0;
     for (int i = node_count - 2; i >= 0; --i) {
         d = d * (t - nodes[i]) + v;
         v = v * (t - nodes[i]) + p->c[i];
     }
-    *slope = d;
-    return v;
+    const double from_zero = t - zero_of_enthalpy;
+    *slope = v + from_zero * d;
+    return from_zero * v;
 }
 
-/* The T in [200, 2000) where P meets target, below y[4]. */
-static double solve(const struct quartic *p, const double *y, double target)
+/* The T in [200, 2000) where the model meets target, below y[last]. */
+static double solve(const struct model *p, const double *y, double target)
 {
     int i = 0;
     while (i < node_count - 2 && y[i + 1] <= target)
@@ -379,9 +410,9 @@ static double invert(struct mixture *m, double h)
     s.best_f = f_low;
     consider(&s, domain_high, f_high);
     if (!(h > f_low))
-        return scan(&s, domain_low, domain_high);
+        return scan(&s, domain_low);
     if (!(h < f_high))
-        return scan(&s, domain_high, domain_high);
+        return scan(&s, domain_high);
 
     /* In units near ENTH(2000), which is positive, so the interpolation
      * neither overflows nor underflows for any composition. */
@@ -391,17 +422,16 @@ static double invert(struct mixture *m, double h)
     y[node_count - 1] = f_high * scale;
     for (int i = 1; i < node_count - 1; ++i)
         y[i] = enthalpy(&s.m, nodes[i]) * scale;
-    const struct quartic p = interpolate(y);
+    const struct model p = interpolate(y);
     const double hs = h * scale;
-    const double aim = hs + 0x1p-47 * (magnitude(hs) + 0x1p-6 * y[node_count - 1]);
-    const double t0 = aim < y[node_count - 1] ? solve(&p, y, aim) : domain_high;
+    const double t0 = solve(&p, y, hs);
     const double f0 = value_at(&s, t0);
     remember(&s, t0, f0);
     consider(&s, t0, f0);
     double slope;
     evaluate(&p, t0, &slope);
     const double t1 = t0 - (f0 * scale - hs) / slope;
-    return scan(&s, is_finite(t1) ? clamp_to_domain(t1) : t0, t0);
+    return scan(&s, is_finite(t1) ? clamp_to_domain(t1) : t0);
 }
 
 static int composition_accepted(const double *entries, int64_t ncomp)

@@ -7,13 +7,17 @@
 //   - every result the contract's answer, against a brute-force scan of the
 //     doubles around it: the smallest preimage, the nearest value (ties
 //     included) and the extremes for +-inf;
+//   - many states where the scan is widest (pure component 4 near
+//     2000 K), each against the brute force;
 //   - the refusals and the edges in one table;
 //   - the rounding bound the search rests on: the table derived again from
-//     the component constants, the two properties the proof needs, and
-//     sampled errors of the routine within it;
+//     the component constants, the properties of the kernel the proof
+//     needs, rho as the proof states it, and sampled errors of the routine
+//     within it, hardest where each weight is attained;
 //   - the array forms, bit for bit the scalar form on every point.
 //
 //   temperature_from_enthalpy_test LIBRARY LOOP
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -270,58 +274,137 @@ long double exact_enthalpy(double t, const composition& c) {
     return h;
 }
 
-// Half an ulp of a magnitude's binade, of the largest value it may take
-// with 2^-30 of room for the values between the ends of an interval.
-double half_ulp(double magnitude) {
+// The exponent E of a magnitude's binade [2^E, 2^(E+1)).
+int binade(double magnitude) {
     int e;
-    std::frexp(magnitude * (1 + 0x1p-30), &e);
-    return std::ldexp(1.0, e - 1 - 53);
+    std::frexp(magnitude, &e);
+    return e - 1;
 }
 
-// The table's weights again, from the component constants and the kernel's
-// order of operations (derived in temperature_from_enthalpy.c): over
-// subintervals of 1/20 K, the half ulps of the six operations of the nested
-// polynomial at the binades of their largest magnitudes, times T^2, T^2, T,
-// T, 1, 1, over the least c_k, plus the rounding of d; the largest over the
-// components and over each interval and those below it.
+// The value of a double's lowest set bit.
+double quantum(double v) {
+    int e;
+    const double m = std::frexp(std::fabs(v), &e);
+    const std::uint64_t significand = static_cast<std::uint64_t>(std::ldexp(m, 53));
+    return std::ldexp(1.0, e - 53 + std::countr_zero(significand));
+}
+
+// The six results of the kernel's nested polynomial for component a at t:
+// a3 T, q3 = a3 T + a2, q3 T, q2 = q3 T + a1, q2 T and c = q2 T + a0.
+void nested(const double* a, double t, double v[6]) {
+    v[0] = a[3] * t;
+    v[1] = v[0] + a[2];
+    v[2] = v[1] * t;
+    v[3] = v[2] + a[1];
+    v[4] = v[3] * t;
+    v[5] = v[4] + a[0];
+}
+
+constexpr double widen = 1 + 0x1p-30;
+
+// The relative error of component a's d c(T) over [ta, tb], in units of
+// 2^-53, derived as temperature_from_enthalpy.c does from the kernel's
+// order of operations: the binades of the six results of the nested
+// polynomial at the ends, widened by 2^-30 either way for the values
+// between, give each error half an ulp of the larger, or none for a sum
+// whose result's ulp is no larger than either operand's quantum; times
+// T^2, T^2, T, T, 1, 1 over the lesser c, plus the rounding of d's
+// scaling over the lesser |d| (T - t_ref is exact).
+double twentieth_weight(const double* a, double ta, double tb) {
+    double hi[6], lo[6], ends[2][6];
+    nested(a, ta, ends[0]);
+    nested(a, tb, ends[1]);
+    for (int m = 0; m < 6; ++m) {
+        hi[m] = std::fmax(std::fabs(ends[0][m]), std::fabs(ends[1][m]));
+        lo[m] = std::fmin(std::fabs(ends[0][m]), std::fabs(ends[1][m]));
+    }
+    double error[6];
+    for (int m = 0; m < 6; ++m) error[m] = std::ldexp(1.0, binade(hi[m] * widen) - 53);
+    // The sums q3, q2, c: each of a computed operand and a constant.
+    const int sums[3][2] = {{1, 0}, {3, 2}, {5, 4}};
+    const double constants[3] = {a[2], a[1], a[0]};
+    for (int j = 0; j < 3; ++j) {
+        const int result = sums[j][0], operand = sums[j][1];
+        const double q =
+            std::fmin(std::ldexp(1.0, binade(lo[operand] / widen) - 52), quantum(constants[j]));
+        if (std::ldexp(1.0, binade(hi[result] * widen) - 52) <= q) error[result] = 0;
+    }
+    const double c_error =
+        tb * tb * (error[0] + error[1]) + tb * (error[2] + error[3]) + error[4] + error[5];
+    const double c_part = c_error / (lo[5] / widen) * 0x1p53;
+    const double da = (ta - t_ref) * zebprops_test::figures::enth_scale;
+    const double db = (tb - t_ref) * zebprops_test::figures::enth_scale;
+    double d_part = 1;
+    if (da * db > 0) {
+        const double most = std::fmax(std::fabs(da), std::fabs(db)) * widen;
+        const double least = std::fmin(std::fabs(da), std::fabs(db)) / widen;
+        d_part = std::fmin(1.0, std::ldexp(1.0, binade(most) - 53) / least * 0x1p53);
+    }
+    return c_part + d_part;
+}
+
+// What the widening assumes: at t in [ta, tb], each of the six results
+// lies within 2^-30 of the range of its magnitudes at the ends.
+bool between_ends(const double* a, double ta, double tb, double t) {
+    double ends[2][6], v[6];
+    nested(a, ta, ends[0]);
+    nested(a, tb, ends[1]);
+    nested(a, t, v);
+    for (int m = 0; m < 6; ++m) {
+        const double hi = std::fmax(std::fabs(ends[0][m]), std::fabs(ends[1][m]));
+        const double lo = std::fmin(std::fabs(ends[0][m]), std::fabs(ends[1][m]));
+        if (!(std::fabs(v[m]) <= hi * widen && std::fabs(v[m]) >= lo / widen)) return false;
+    }
+    return true;
+}
+
+constexpr double band_width = (high - low) / static_cast<int>(enthalpy_bound_bands);
+
+// Where each component's weight for each band is attained: the start of
+// its worst twentieth of a kelvin, sampled hardest below.
+double worst_twentieth[enthalpy_bound_components][enthalpy_bound_bands];
+
+// The table again, from the component constants: each weight the largest
+// over its band's twentieths of a kelvin, rounded up to eighths with room
+// of at least 0.02 (no more than an eighth above that, so the table is the
+// derivation's and not a looser one); and at two temperatures inside each
+// twentieth, the values between its ends as the widening assumes.
 void derived_weights() {
     using zebprops_test::figures::cp;
-    double running = 0;
-    for (int i = 0; i < enthalpy_bound_intervals; ++i) {
-        double largest = 0;
-        for (int j = 0; j < 2000; ++j) {
-            const double ta = 200.0 + 100.0 * i + 0.05 * j, tb = ta + 0.05;
-            double d_part = 1.0;  // the scaling by 0.001
-            if (tb > 2 * t_ref) d_part += half_ulp(tb - t_ref) / ((ta > 2 * t_ref ? ta : 2 * t_ref) - t_ref) * 0x1p53;
-            for (const auto& a : cp) {
-                double ends[2][6], c[2];
-                const double ts[2] = {ta, tb};
-                for (int e = 0; e < 2; ++e) {
-                    const double t = ts[e];
-                    const double r3 = a[3] * t, q3 = r3 + a[2], r2 = q3 * t, q2 = r2 + a[1];
-                    const double r1 = q2 * t;
-                    c[e] = r1 + a[0];
-                    const double v[6] = {r3, q3, r2, q2, r1, c[e]};
-                    for (int m = 0; m < 6; ++m) ends[e][m] = std::fabs(v[m]);
+    std::uint64_t state = 0x2545f4914f6cdd1du;
+    auto uniform = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(state >> 11) * 0x1p-53;
+    };
+    for (int k = 0; k < enthalpy_bound_components; ++k) {
+        for (int i = 0; i < enthalpy_bound_bands; ++i) {
+            double largest = 0;
+            const int twentieths = static_cast<int>(band_width * 20);
+            for (int j = 0; j < twentieths; ++j) {
+                const double ta = low + band_width * i + 0.05 * j, tb = ta + 0.05;
+                const double w = twentieth_weight(cp[k], ta, tb);
+                if (w > largest) largest = w, worst_twentieth[k][i] = ta;
+                for (int r = 0; r < 2; ++r) {
+                    const double t = ta + 0.05 * uniform();
+                    if (!between_ends(cp[k], ta, tb, t))
+                        fail("bound: component %d at %s strays beyond the values at %g and %g K",
+                             k + 1, describe(t).c_str(), ta, tb);
                 }
-                double hu[6];
-                for (int m = 0; m < 6; ++m) hu[m] = half_ulp(std::fmax(ends[0][m], ends[1][m]));
-                const double least_c = std::fmin(c[0], c[1]) * (1 - 0x1p-30);
-                const double err = tb * tb * (hu[0] + hu[1]) + tb * (hu[2] + hu[3]) + hu[4] + hu[5];
-                largest = std::fmax(largest, d_part + err / least_c * 0x1p53);
             }
-        }
-        running = std::fmax(running, largest);
-        if (!(enthalpy_temperature_weight[i] >= running + 0.02)) {
-            fail("bound: the weight %g of [%d, %d) K is below the derived %.4f + 0.02",
-                 enthalpy_temperature_weight[i], 200 + 100 * i, 300 + 100 * i, running);
+            const double weight = enthalpy_component_weight[k][i];
+            if (!(weight >= largest + 0.02) || !(weight <= largest + 0.02 + 0.125)) {
+                fail("bound: component %d's weight %g on [%g, %g) K, derived %.4f + 0.02", k + 1,
+                     weight, low + band_width * i, low + band_width * (i + 1), largest);
+            }
         }
     }
 }
 
-// What the proof needs of the kernel on the domain: every c_k positive
-// (the terms share the sign of d) and every d c_k increasing (so is H for
-// entries >= 0), checked every 1/100 K with room.
+// What the proof needs of the kernel on the domain, checked every 1/100 K
+// with room: every c_k positive (the terms share the sign of d), every
+// d c_k increasing by at least 0.04 per kelvin (so is H, for entries
+// >= 0) and at most 1000 in magnitude; and rho below 2^-49 anywhere, for
+// the composition that makes it largest.
 void kernel_properties() {
     using zebprops_test::figures::cp;
     for (int j = 0; j <= 180000; ++j) {
@@ -329,18 +412,77 @@ void kernel_properties() {
         for (const auto& a : cp) {
             const long double c = ((a[3] * t + a[2]) * t + a[1]) * t + a[0];
             const long double slope = ((3 * a[3] * t + 2 * a[2]) * t + a[1]);
-            const long double dh = zebprops_test::figures::enth_scale * (c + (t - t_ref) * slope);
-            if (!(c > 1) || !(dh > 0.04L)) {
-                fail("bound: at %.2f K a component has c %g and dH/dT %g", static_cast<double>(t),
-                     static_cast<double>(c), static_cast<double>(dh));
+            const long double d = zebprops_test::figures::enth_scale * (t - t_ref);
+            const long double dh = zebprops_test::figures::enth_scale * c + d * slope;
+            if (!(c > 1) || !(dh > 0.04L) || !(std::fabs(d * c) < 999)) {
+                fail("bound: at %.2f K a component has c %g, d c %g and d(d c)/dT %g",
+                     static_cast<double>(t), static_cast<double>(c), static_cast<double>(d * c),
+                     static_cast<double>(dh));
                 return;
             }
         }
     }
+    const double every[4] = {0.1, 0.2, 0.3, 0.4};
+    if (!(enthalpy_relative_bound(low, high, every, 4) < 0x1p-49))
+        fail("bound: rho reaches %g 2^-53, not below 2^-49",
+             enthalpy_relative_bound(low, high, every, 4) * 0x1p53);
 }
 
-// The routine's real error stays within the bound, at random temperatures
-// and at the ends of every interval, for single components and mixtures.
+// rho as the derivation states it, (max_k (weight_k + q_k) + m + 1/8)
+// 2^-53 over the bands the interval meets, worked out by hand from the
+// table: k over the nonzero entries, q_k 0 for a power of two, m their
+// count; at a band's first double and the one below it too.
+void relative_bounds() {
+    struct rho_case {
+        const char* what;
+        composition c;
+        double from, to, units;
+    };
+    const double below_1900 = down(1900.0);
+    const rho_case cases[] = {
+        {"one entry of 1", {"(1)", {1}, 1}, 210, 210, 4.125 + 1.125},
+        {"pure component 4", {"(0, 0, 0, 1)", {0, 0, 0, 1}, 4}, 1950, 1950, 5.875 + 1.125},
+        {"at a band's start", {"(0, 0, 0, 1)", {0, 0, 0, 1}, 4}, 1900, 1900, 5.75 + 1.125},
+        {"just below it", {"(0, 0, 0, 1)", {0, 0, 0, 1}, 4}, below_1900, below_1900, 9 + 1.125},
+        {"across it", {"(0, 0, 0, 1)", {0, 0, 0, 1}, 4}, 1899, 1901, 9 + 1.125},
+        {"four entries", {"(0.1, 0.2, 0.3, 0.4)", {0.1, 0.2, 0.3, 0.4}, 4}, 1875, 1875,
+         9 + 1 + 4.125},
+        {"powers of two", {"(2, 0.5, 1)", {2, 0.5, 1}, 3}, 1875, 1875, 7.125 + 3.125},
+        {"a zero and a subnormal", {"(0.7, -0, 0.3, 5e-324)", {0.7, -0.0, 0.3, 5e-324}, 4}, 1875,
+         1875, 9 + 1 + 3.125},
+    };
+    for (const rho_case& r : cases) {
+        const double got = enthalpy_relative_bound(r.from, r.to, r.c.x, r.c.n) * 0x1p53;
+        if (got != r.units)
+            fail("bound: rho for %s, %s on [%s, %s] K is %g 2^-53, not %g", r.what, r.c.name,
+                 describe(r.from).c_str(), describe(r.to).c_str(), got, r.units);
+    }
+}
+
+// Where the scan is widest and its end matters most: the flattest
+// enthalpy (pure component 4) over 1700-2000 K, at h that some T attains,
+// one double beside it or midway between two neighbours' values; each
+// answer the brute force's over the doubles around it.
+void widest_scans() {
+    const composition c{"pure component 4", {0, 0, 0, 1}, 4};
+    std::uint64_t state = 0x853c49e6748fea9bu;
+    auto uniform = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(state >> 11) * 0x1p-53;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double t = 1700.0 + 300.0 * uniform(), f = enthalpy(t, c);
+        const double targets[4] = {f, std::nextafter(f, inf), std::nextafter(f, -inf),
+                                   f + (enthalpy(up(t), c) - f) / 2};
+        const double h = targets[i % 4];
+        check_answer("widest scans", h, c, inverse(enth, h, c.x, c.n), 128);
+    }
+}
+
+// The routine's real error stays within the bound, for single components
+// and mixtures: at random temperatures, at the ends of every band, and
+// throughout the twentieth of a kelvin where each component's weight for
+// each band is attained.
 void sampled_errors() {
     std::vector<composition> cs(std::begin(compositions), std::end(compositions));
     for (int k = 0; k < 4; ++k) {
@@ -358,28 +500,31 @@ void sampled_errors() {
         cs.push_back(mix);
     }
     std::vector<double> ts;
-    for (int i = 0; i <= enthalpy_bound_intervals; ++i) {
-        const double edge = 200.0 + 100.0 * i;
+    for (int i = 0; i <= enthalpy_bound_bands; ++i) {
+        const double edge = low + band_width * i;
         for (double t = down(down(edge)); t < up(up(edge)); t = up(t)) ts.push_back(t);
     }
     for (int i = 0; i < 20000; ++i) ts.push_back(low + (high - low) * uniform());
+    for (const auto& row : worst_twentieth)
+        for (double ta : row)
+            for (int i = 0; i < 64; ++i) ts.push_back(ta + 0.05 * uniform());
     double worst = 0;
     for (const composition& c : cs) {
         for (double t : ts) {
             if (t < low || t > high) continue;
             const long double exact = exact_enthalpy(t, c);
             const long double error = std::fabs(enthalpy(t, c) - exact);
-            const long double bound = enthalpy_relative_bound(t, c.n) * std::fabs(exact) +
-                                      enthalpy_absolute_bound + 0x1p-58L * std::fabs(exact);
-            if (!(error <= bound)) {
+            const long double bound = enthalpy_relative_bound(t, t, c.x, c.n) * std::fabs(exact) +
+                                      enthalpy_absolute_bound;
+            if (!(error <= bound + 0x1p-58L * std::fabs(exact))) {
                 fail("bound: %s at %s errs by %g, beyond %g", c.name, describe(t).c_str(),
                      static_cast<double>(error), static_cast<double>(bound));
             }
-            if (exact != 0 && std::fabs(exact) > 0x1p-1000L)
-                worst = std::fmax(worst, static_cast<double>(error / std::fabs(exact)) * 0x1p53);
+            if (std::fabs(exact) > 0x1p-1000L)
+                worst = std::fmax(worst, static_cast<double>(error / bound));
         }
     }
-    std::printf("largest sampled error: %.2f 2^-53 |H|\n", worst);
+    std::printf("largest sampled error: %.2f of the bound\n", worst);
 }
 
 // Points of every kind, the refusals among them, through the array forms:
@@ -486,6 +631,8 @@ int main(int argc, char** argv) {
     refusals_and_edges();
     derived_weights();
     kernel_properties();
+    relative_bounds();
+    widest_scans();
     sampled_errors();
     array_forms();
     if (failures == 0) std::printf("every temperature is the contract's answer\n");
