@@ -18,8 +18,11 @@
 #include <stdint.h>
 #include <string.h>
 
-/* Bands [200 + 50 i, 250 + 50 i); the last one ends at 2000. */
-enum { enthalpy_bound_components = 4, enthalpy_bound_bands = 36 };
+#include "zebprops.h"
+
+/* A row for each component of the mixture; bands [200 + 50 i, 250 + 50 i),
+ * the last one ending at 2000. */
+enum { enthalpy_bound_components = ZEBPROPS_MAX_COMPONENTS, enthalpy_bound_bands = 36 };
 
 /* The rounding of d = (T - t_ref) * 0.001 and of component k's nested
  * polynomial, relative to d c_k, in units of 2^-53: the largest over the

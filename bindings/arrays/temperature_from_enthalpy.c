@@ -136,7 +136,7 @@
 #include "enthalpy_rounding_bound.h"
 #include "zebprops_arrays.h"
 
-enum { max_entries = 4, node_count = 4 };
+enum { max_entries = ZEBPROPS_MAX_COMPONENTS, node_count = 4 };
 
 static const double domain_low = 200.0, domain_high = 2000.0;
 /* t_ref, where every composition's enthalpy is exactly 0: 273.15 held in
