@@ -424,7 +424,9 @@ static double invert(struct mixture *m, double h)
         y[i] = enthalpy(&s.m, nodes[i]) * scale;
     const struct model p = interpolate(y);
     const double hs = h * scale;
-    const double t0 = solve(&p, y, hs);
+    /* The root lies in the domain, but the last Newton step may leave it
+     * by a few ulps at either end. */
+    const double t0 = clamp_to_domain(solve(&p, y, hs));
     const double f0 = value_at(&s, t0);
     remember(&s, t0, f0);
     consider(&s, t0, f0);

@@ -90,6 +90,12 @@ const composition compositions[] = {
     {"(1, 2, 3, 4) * 1e304", {1e304, 2e304, 3e304, 4e304}, 4},
 };
 
+// Found by the fuzzer: the first guess's last Newton step left the domain,
+// by an ulp above 2000 K.
+const composition fuzzed = {"(2^-9, 0x1.f8p-3, 0x1.fe4cccccccce8p-3, 0x1.ff80000001a18p-3)",
+                            {0x1p-9, 0x1.f8p-3, 0x1.fe4cccccccce8p-3, 0x1.ff80000001a18p-3}, 4};
+const double fuzzed_h = 0x1.f7cf4bbd954c2p+8;
+
 double enthalpy(double t, const composition& c) {
     double work[6] = {t, 0, 0, 0, 0, 0}, h;
     std::memcpy(work + 2, c.x, sizeof c.x);
@@ -195,6 +201,7 @@ void rules() {
             }
         }
     }
+    check_answer("rules", fuzzed_h, fuzzed, inverse(enth, fuzzed_h, fuzzed.x, fuzzed.n), 4096);
     if (ties == 0) fail("rules: no case met a tie, so the smallest-T rule went untested");
 }
 
