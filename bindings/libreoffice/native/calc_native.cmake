@@ -35,3 +35,7 @@ target_link_libraries(zebprops_calc_native PRIVATE ${CMAKE_DL_LIBS} zebprops_flo
 set_target_properties(zebprops_calc_native PROPERTIES
     OUTPUT_NAME zebprops_calc.uno
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/native)
+# The compiled interface is built by its own target first: the header rule
+# above depends on the same file, and without this order a parallel build
+# runs unoidl-write for both targets at once, each writing zebprops.rdb.
+add_dependencies(zebprops_calc_native zebprops_calc_interface)
