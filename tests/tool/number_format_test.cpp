@@ -1,11 +1,15 @@
-// The tool's shortcut for its input: is_shortest_form(text) may say yes
-// only where shortest() and json_number() of the number the text reads as
-// give back the text itself, byte for byte, and read_shortest_form() must
-// then read the same bits as from_chars. Checked over a table of the forms
-// at its edges and over random plain decimals of every length.
+// The tool's number reader, parse_real(), over a table of texts it takes
+// and refuses, with its reasons; and its shortcut for its input:
+// is_shortest_form(text) may say yes only where shortest() and
+// json_number() of the number the text reads as give back the text itself,
+// byte for byte, and read_shortest_form() must then read the same bits as
+// from_chars. Checked over a table of the forms at its edges and over
+// random plain decimals of every length.
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -17,8 +21,60 @@ namespace {
 
 using zebprops_tool::is_shortest_form;
 using zebprops_tool::json_number;
+using zebprops_tool::number_text;
+using zebprops_tool::parse_real;
 using zebprops_tool::read_shortest_form;
+using zebprops_tool::refusal;
 using zebprops_tool::shortest;
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+struct reading_case {
+    const char* text;
+    number_text read;
+    double value;  // when read (NaN: any NaN)
+};
+
+// What every number the tool reads may be: the option values, the fields of
+// a range and of a file of states.
+const reading_case readings[] = {
+    {"300", number_text::number, 300}, {"+300", number_text::number, 300},
+    {"-0", number_text::number, -0.0}, {"2.5e-1", number_text::number, 0.25},
+    {"1E-300", number_text::number, 1e-300}, {".5", number_text::number, 0.5},
+    {"5.", number_text::number, 5}, {"1e308", number_text::number, 1e308},
+    {"4e-324", number_text::number, 4.9406564584124654e-324},
+    {"inf", number_text::number, inf}, {"-Infinity", number_text::number, -inf},
+    {"+inf", number_text::number, inf}, {"nan", number_text::number, NAN},
+    {"NaN", number_text::number, NAN},
+    // Beyond the doubles, either way: refused for what it is.
+    {"1e400", number_text::out_of_range, 0}, {"-1e400", number_text::out_of_range, 0},
+    {"1.8e308", number_text::out_of_range, 0}, {"1e-400", number_text::out_of_range, 0},
+    {"2e-324", number_text::out_of_range, 0}, {"+1e999", number_text::out_of_range, 0},
+    {"", number_text::not_a_number, 0}, {"+", number_text::not_a_number, 0},
+    {"-", number_text::not_a_number, 0}, {"+-1", number_text::not_a_number, 0},
+    {"--1", number_text::not_a_number, 0}, {"++1", number_text::not_a_number, 0},
+    {" 300", number_text::not_a_number, 0}, {"300 ", number_text::not_a_number, 0},
+    {"298,15", number_text::not_a_number, 0}, {"0x10", number_text::not_a_number, 0},
+    {"1e", number_text::not_a_number, 0}, {"1e400x", number_text::not_a_number, 0},
+    {"abc", number_text::not_a_number, 0}, {"\"300\"", number_text::not_a_number, 0},
+};
+
+TEST(ParseReal, TableOfTexts) {
+    for (const reading_case& c : readings) {
+        double value = -7.5;
+        EXPECT_EQ(parse_real(c.text, value), c.read) << c.text;
+        if (c.read != number_text::number) {
+            EXPECT_EQ(value, -7.5) << c.text << ": a refusal leaves the value alone";
+        } else if (std::isnan(c.value)) {
+            EXPECT_TRUE(std::isnan(value)) << c.text;
+        } else {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(c.value))
+                << c.text;
+        }
+    }
+    EXPECT_EQ(refusal("'1e400'", number_text::out_of_range), "'1e400' is out of range");
+    EXPECT_EQ(refusal("'x'", number_text::not_a_number), "'x' is not a number");
+}
 
 // read_shortest_form() reads the text's number with the bits from_chars
 // gives; its answer is is_shortest_form()'s.

@@ -312,6 +312,12 @@ class Errors(unittest.TestCase):
             (good + ["--composition", "1,,2"], "is not a number"),
             (["--library", LIBRARY, "eval", "--temperature", "30O", "--composition", "1"],
              "temperature '30O' is not a number"),
+            # A decimal beyond the doubles is out of range, not read as infinity or 0.
+            (["--library", LIBRARY, "eval", "--temperature", "1e400", "--composition", "1"],
+             "temperature '1e400' is out of range"),
+            (good + ["--composition", "0.5,-1e400"], "composition entry '-1e400' is out of range"),
+            (good + ["--composition", "1e-400"], "composition entry '1e-400' is out of range"),
+            (good + ["--composition", "+-1"], "composition entry '+-1' is not a number"),
             (["--library", LIBRARY, "eval", "--composition", "1"], "missing option --temperature"),
             (good, "missing option --composition"),
             (good + ["--composition", "1", "--format", "xml"],

@@ -174,7 +174,8 @@ BAD_LINES = [
     ("temperature,x1,x2\n" + GOOD + "300,0.5,0.5\r\r\n", "3: field x2: '0.5\\r' is not a number"),
     ("temperature,x1,x2\n" + GOOD + "300,0.5\t,0.5\n", "3: field x1: '0.5\\t' is not a number"),
     ("temperature,x1,x2\n" + GOOD + "300,\x00,0.5\n", "3: field x1: '\\x00' is not a number"),
-    ("temperature,x1,x2\n" + GOOD + "1e999,0.5,0.5\n", "3: field temperature: '1e999' is not a number"),
+    ("temperature,x1,x2\n" + GOOD + "1e999,0.5,0.5\n", "3: field temperature: '1e999' is out of range"),
+    ("temperature,x1,x2\n" + GOOD + "300,-1e-999,0.5\n", "3: field x1: '-1e-999' is out of range"),
     ("temperature,x1,x2\n" + GOOD + "300;0.5;0.5\n",
      "3: field temperature: '300;0.5;0.5' is not a number"),
 ]

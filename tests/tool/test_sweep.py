@@ -210,6 +210,8 @@ class SweepErrors(unittest.TestCase):
             (["--temperature", "0:1000000:1"] + one, "has more than 1000000 points"),
             (["--temperature", "-1e308:1e308:1e-300"] + one, "has more than 1000000 points"),
             (["--temperature", "250:4x0:5"] + one, "'4x0' is not a number"),
+            (["--temperature", "250:1e400:5"] + one,
+             "temperature range '250:1e400:5': '1e400' is out of range"),
             (["--temperature", "250:inf:5"] + one, "'inf' is not a finite number"),
             (["--temperature", "nan:300:5"] + one, "'nan' is not a finite number"),
             (["--temperature", "250:300:5", "--composition", "1", "--composition", "1,2,3,4,5"],

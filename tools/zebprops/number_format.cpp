@@ -16,6 +16,29 @@ char* put_text(char* out, const char* text) {
 
 }  // namespace
 
+number_text parse_real(std::string_view text, double& value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    // from_chars takes no '+'; after one, no second sign either.
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && *first == '-') return number_text::not_a_number;
+    }
+    if (first == last) return number_text::not_a_number;
+    double read;
+    const auto [end, ec] = std::from_chars(first, last, read);
+    if (end != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+        return number_text::not_a_number;
+    }
+    if (ec == std::errc::result_out_of_range) return number_text::out_of_range;
+    value = read;
+    return number_text::number;
+}
+
+std::string refusal(const std::string& shown, number_text why) {
+    return shown + (why == number_text::out_of_range ? " is out of range" : " is not a number");
+}
+
 char* put_shortest(char* out, double value) {
     if (std::isnan(value)) return put_text(out, "nan");
     if (std::isinf(value)) return put_text(out, value > 0 ? "inf" : "-inf");

@@ -1,5 +1,8 @@
-// Numbers are printed in the shortest form that reads back to the same
-// binary64, so what a user reads is exactly what the library returned.
+// Numbers as the tool reads and writes them. Every number it reads (an
+// option's value, a field of a range or of a file of states) is read by
+// parse_real(); every number it prints is in the shortest form that reads
+// back to the same binary64, so what a user reads is exactly what the
+// library returned.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +12,21 @@
 #include <vector>
 
 namespace zebprops_tool {
+
+enum class number_text {
+    number,        // read; `value` holds it
+    not_a_number,  // not a whole number in the accepted form
+    out_of_range,  // a decimal beyond the doubles: 1e400, or 1e-400, which would be 0
+};
+
+// A whole string as a binary64, correctly rounded: a decimal in plain or
+// exponent form, "nan", "inf" or "infinity" (any case), with a leading '-'
+// or '+'; no spaces, no hexadecimal.
+number_text parse_real(std::string_view text, double& value);
+
+// Why `shown` (a field as an error shows it, quoted()) was refused:
+// "'abc' is not a number", "'1e400' is out of range".
+std::string refusal(const std::string& shown, number_text why);
 
 // Room enough for any one number put_shortest() or put_json_number() writes
 // ("-2.2250738585072014e-308" is 24 characters).

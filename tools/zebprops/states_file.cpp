@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-#include "command_line.h"
+#include "error_text.h"
 #include "number_format.h"
 
 namespace zebprops_tool {
@@ -48,36 +48,19 @@ long read_some(std::FILE* file, char* buffer, std::size_t size) {
     }
 }
 
-// A field as errors show it: in single quotes, with control bytes (a stray
-// carriage return, say) written as escapes so that the line stays one line.
-std::string quoted(std::string_view field) {
-    std::string text = "'";
-    for (const char c : field) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\r') {
-            text += "\\r";
-        } else if (c == '\t') {
-            text += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            const char digits[] = "0123456789abcdef";
-            text += "\\x";
-            text += digits[byte >> 4];
-            text += digits[byte & 15];
-        } else {
-            text += c;
-        }
-    }
-    return text + "'";
-}
-
 }  // namespace
 
 states_file::~states_file() {
     if (owned_ && file_) std::fclose(file_);
 }
 
+std::string states_file::at(std::size_t line, const std::string& field) const {
+    std::string prefix = name_ + ":" + std::to_string(line) + ": ";
+    return field.empty() ? prefix : prefix + "field " + field + ": ";
+}
+
 std::string states_file::where(std::size_t field) const {
-    return name_ + ":" + std::to_string(line_number_) + ": field " + field_name(field) + ": ";
+    return at(line_number_, field_name(field));
 }
 
 std::string states_file::field_name(std::size_t field) const {
@@ -104,16 +87,14 @@ bool states_file::open(const std::string& path, std::string& error) {
     std::string_view line;
     if (!next_line(line, error)) {
         if (!error.empty()) return false;
-        line_number_ = 1;
-        error = name_ + ":1: field 1: missing; " + header_rule;
+        error = at(1, "1") + "missing; " + header_rule;
         return false;
     }
     if (line_number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     // The header's fields are named by their place: it is their names that
     // are in question.
-    const auto at = [&](std::size_t count) {
-        return name_ + ":" + std::to_string(line_number_) + ": field " +
-               std::to_string(count + 1) + ": ";
+    const auto at_field = [&](std::size_t count) {
+        return at(line_number_, std::to_string(count + 1));
     };
     bool more = true;
     std::string_view field;
@@ -122,13 +103,13 @@ bool states_file::open(const std::string& path, std::string& error) {
         const std::string want = count == 0 ? "temperature" : component_name(count);
         const bool too_many = count > zebprops_host::max_components;
         if (too_many || field != want) {
-            error = at(count) + quoted(field) + " where the header needs " +
+            error = at_field(count) + quoted(field) + " where the header needs " +
                     (too_many ? std::string("no more fields") : want) + "; " + header_rule;
             return false;
         }
     }
     if (count < 2) {
-        error = at(count) + "missing; " + header_rule;
+        error = at_field(count) + "missing; " + header_rule;
         return false;
     }
     components_ = count - 1;
@@ -145,7 +126,7 @@ bool states_file::next_line(std::string_view& line, std::string& error) {
             end_ -= begin_;
             begin_ = 0;
             if (end_ == max_line_bytes) {
-                error = name_ + ":" + std::to_string(line_number_ + 1) + ": line longer than " +
+                error = at(line_number_ + 1, "") + "line longer than " +
                         std::to_string(max_line_bytes) + " bytes";
                 return false;
             }
@@ -154,8 +135,7 @@ bool states_file::next_line(std::string_view& line, std::string& error) {
             // written so far are read, and answered, at once.
             const long got = read_some(file_, buffer_.get() + end_, max_line_bytes - end_);
             if (got < 0) {
-                error = name_ + ":" + std::to_string(line_number_ + 1) +
-                        ": read error: " + std::strerror(errno);
+                error = at(line_number_ + 1, "") + "read error: " + std::strerror(errno);
                 return false;
             }
             if (got == 0) at_eof_ = true;
@@ -201,8 +181,9 @@ states_file::outcome states_file::next(double& temperature, zebprops_host::compo
             // Most data is plain decimals: they are read, and known to be
             // their own shortest form, in one pass.
             shortest = read_shortest_form(field, value);
-            if (!shortest && !parse_real(field, value)) {
-                error = where(k) + quoted(field) + " is not a number";
+            const number_text read = shortest ? number_text::number : parse_real(field, value);
+            if (read != number_text::number) {
+                error = where(k) + refusal(quoted(field), read);
                 return outcome::error;
             }
             last.size = field.size() <= sizeof last.text ? field.size() : 0;

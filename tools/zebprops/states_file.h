@@ -55,7 +55,10 @@ private:
     // The next non-empty line, without its line end; false at the end of
     // the file or on error (then `error` is set).
     bool next_line(std::string_view& line, std::string& error);
-    std::string where(std::size_t field) const;
+    // The one prefix of every error: "FILE:LINE: ", and "field NAME: " when
+    // a field is named.
+    std::string at(std::size_t line, const std::string& field) const;
+    std::string where(std::size_t field) const;  // at(this line, field_name(field))
     std::string field_name(std::size_t field) const;
 
     std::FILE* file_ = nullptr;
