@@ -61,8 +61,9 @@ class CommandLine(unittest.TestCase):
             with self.subTest(args=args):
                 usage = self.answer(*args)
                 self.assertTrue(usage.startswith("usage: zebprops "), usage)
-                for names in ["eval", "sweep", "--library PATH", "--format table|json",
-                              "--format table|csv|json", "--version", "--help | -h | help"]:
+                for names in ["eval", "sweep", "--library PATH", "--format csv|json",
+                              "--format table|csv|json", "--separator ,|;|tab", "--version",
+                              "--help | -h | help"]:
                     self.assertIn(names, usage)
 
     def test_help_and_version_are_the_same_from_either_spelling(self):
@@ -90,7 +91,9 @@ class EvalJson(unittest.TestCase):
             want = self.direct.single(name, temperature, composition)
             got = out[key]
             if want != want or abs(want) == float("inf"):
-                self.assertIsNone(got, key)
+                # JSON has no such numbers: a string that float() reads back.
+                self.assertIsInstance(got, str, key)
+                self.assertEqual(repr(float(got)), repr(want), key)
             else:
                 self.assertEqual(float(got).hex(), want.hex(), key)
         self.assertEqual([float(x).hex() for x in out["molecular_weights"]],
@@ -108,12 +111,18 @@ class EvalJson(unittest.TestCase):
             with self.subTest(temperature=temperature, composition=composition):
                 self.check_state(temperature, composition)
 
-    def test_non_finite_values_are_null(self):
-        done = run("--library", LIBRARY, "eval", "--temperature", "300",
-                   "--composition", "0,0,0,0", "--format", "json")
-        out = json.loads(done.stdout)
-        self.assertIsNone(out["average_molecular_weight"])  # 0/0
-        self.assertEqual(out["density"], 0.0)
+    def test_non_finite_values_are_told_apart(self):
+        # NaN, an infinity and its negative each have a string of their own,
+        # as every JSON reader takes them: at 0 K the viscosity is infinite,
+        # at NaN K NaN, and an entry of -inf makes it -inf.
+        for temperature, composition, key, form in [
+                ("300", "0,0,0,0", "average_molecular_weight", "NaN"),  # 0/0
+                ("0", "1", "viscosity", "Infinity"), ("nan", "1", "viscosity", "NaN"),
+                ("300", "-inf", "viscosity", "-Infinity"), ("300", "-inf", "composition", ["-Infinity"])]:
+            with self.subTest(temperature=temperature, key=key):
+                done = run("--library", LIBRARY, "eval", "--temperature", temperature,
+                           "--composition", composition, "--format", "json")
+                self.assertEqual(json.loads(done.stdout)[key], form)
 
     def test_negative_zero_keeps_its_sign(self):
         # At the reference temperature a negative entry gives an enthalpy of -0.
@@ -212,7 +221,7 @@ viscosity                 inf                 Pa·s
      '{"temperature": 1e-300, "composition": [1e-300, 3], '
      '"average_molecular_weight": 120.19499969482422, "molecular_weights": '
      '[106.16799926757812, 120.19499969482422], "density": 862, '
-     '"enthalpy": 32.25682777882693, "viscosity": null}\n'),
+     '"enthalpy": 32.25682777882693, "viscosity": "Infinity"}\n'),
     (["--temperature", "-0", "--composition", "-0,1"], """\
 property                  value               unit
 temperature               -0                  K
@@ -262,7 +271,7 @@ enthalpy                  0                   kJ/mol
 viscosity                 0                   Pa·s
 """),
     (["--temperature", "300", "--composition", "0,0,0,0", "--format", "json"],
-     '{"temperature": 300, "composition": [0, 0, 0, 0], "average_molecular_weight": null, '
+     '{"temperature": 300, "composition": [0, 0, 0, 0], "average_molecular_weight": "NaN", '
      '"molecular_weights": [106.16799926757812, 120.19499969482422, 106.16799926757812, '
      '106.16799926757812], "density": 0, "enthalpy": 0, "viscosity": 0}\n'),
     (["--temperature", "nan", "--composition", "1"], """\
@@ -276,9 +285,13 @@ enthalpy                  nan                 kJ/mol
 viscosity                 nan                 Pa·s
 """),
     (["--temperature", "nan", "--composition", "1", "--format", "json"],
-     '{"temperature": null, "composition": [1], "average_molecular_weight": 106.16799926757812, '
-     '"molecular_weights": [106.16799926757812], "density": 867, "enthalpy": null, '
-     '"viscosity": null}\n'),
+     '{"temperature": "NaN", "composition": [1], "average_molecular_weight": 106.16799926757812, '
+     '"molecular_weights": [106.16799926757812], "density": 867, "enthalpy": "NaN", '
+     '"viscosity": "NaN"}\n'),
+    (["--temperature", "298.15", "--composition", "0.1,0.2,0.3,0.4", "--format", "csv"],
+     "temperature,x1,x2,x3,x4,average_molecular_weight,density,enthalpy,viscosity\n"
+     "298.15,0.1,0.2,0.3,0.4,108.97339935302735,862.68197927135,3.2769954812098216,"
+     "0.0006187357817917062\n"),
 ]
 
 
@@ -321,8 +334,7 @@ class Errors(unittest.TestCase):
             (["--library", LIBRARY, "eval", "--composition", "1"], "missing option --temperature"),
             (good, "missing option --composition"),
             (good + ["--composition", "1", "--format", "xml"],
-             "unknown format 'xml' (table or json)"),
-            (good + ["--composition", "1", "--format", "csv"], "unknown format 'csv'"),
+             "unknown format 'xml' (table, csv or json)"),
             (good + ["--composition", "1", "--composition", "1"],
              "--composition given more than once"),
             (good + ["--composition", "1", "--pressure", "1"], "unknown option --pressure"),

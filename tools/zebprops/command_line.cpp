@@ -24,7 +24,7 @@ struct known_option {
 constexpr known_option known_options[] = {
     {"library", true}, {"temperature", true}, {"composition", true},
     {"format", true},  {"help", false},       {"version", false},
-    {"states", true},
+    {"states", true},  {"separator", true},
 };
 
 const known_option* find_option(const std::string& name) {
@@ -137,6 +137,23 @@ bool read_options(const words& line, bool repeat_composition, shared_options& ou
     return true;
 }
 
+// --separator for eval --states: ',' (the default), ';' or a tab, by its
+// name "tab" or as itself.
+bool read_separator(const words& line, char& out, std::string& error) {
+    const auto given = single_value(line, "separator", error);
+    if (!error.empty()) return false;
+    if (!given) return true;
+    if (*given == "," || *given == ";" || *given == "\t") {
+        out = given->front();
+    } else if (*given == "tab") {
+        out = '\t';
+    } else {
+        error = "unknown separator " + quoted(*given) + " (',', ';' or tab)";
+        return false;
+    }
+    return true;
+}
+
 // eval --states FILE: the states come from the file, so neither of the
 // options for one state may be given; the output is csv or json.
 bool parse_eval_states(const words& line, const std::string& path, eval_request& out,
@@ -147,6 +164,7 @@ bool parse_eval_states(const words& line, const std::string& path, eval_request&
             return false;
         }
     }
+    if (!read_separator(line, out.separator, error)) return false;
     out.states = path;
     out.format = output_format::csv;
     return read_format(line, {"csv", "json"}, true, out.format, error);
@@ -156,6 +174,10 @@ bool parse_eval(const words& line, eval_request& out, std::string& error) {
     const auto states = single_value(line, "states", error);
     if (!error.empty()) return false;
     if (states) return parse_eval_states(line, *states, out, error);
+    if (!values_of(line, "separator").empty()) {
+        error = "option --separator is for eval --states only";
+        return false;
+    }
     shared_options given;
     if (!read_options(line, false, given, error)) return false;
     const number_text read = parse_real(*given.temperature, out.temperature);
@@ -165,12 +187,16 @@ bool parse_eval(const words& line, eval_request& out, std::string& error) {
     }
     if (!parse_composition(given.compositions.front(), out.composition, error)) return false;
     out.format = output_format::table;
-    return read_format(line, {"table", "text", "json"}, false, out.format, error);
+    return read_format(line, {"table", "text", "csv", "json"}, false, out.format, error);
 }
 
 bool parse_sweep(const words& line, sweep_request& out, std::string& error) {
     if (!values_of(line, "states").empty()) {
         error = "option --states is for eval only";
+        return false;
+    }
+    if (!values_of(line, "separator").empty()) {
+        error = "option --separator is for eval --states only";
         return false;
     }
     shared_options given;

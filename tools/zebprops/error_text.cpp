@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "field_text.h"
+
 namespace zebprops_tool {
 namespace {
 
@@ -10,35 +12,6 @@ void put_escape(std::string& out, unsigned char byte) {
     out += "\\x";
     out += digits[byte >> 4];
     out += digits[byte & 15];
-}
-
-// The length of the UTF-8 sequence that starts text[at], 0 when none does
-// (a stray continuation byte, an overlong or surrogate form, a truncated
-// sequence, a code point above U+10FFFF).
-std::size_t utf8_length(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
-    const unsigned char lead = byte(0);
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) return 0;
-    if (byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
-    }
-    return length;
 }
 
 }  // namespace

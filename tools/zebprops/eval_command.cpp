@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "number_format.h"
+#include "state_csv.h"
 #include "state_json.h"
 #include "state_properties.h"
 
@@ -19,6 +20,20 @@ void print_json(const eval_request& request, const state_properties& p) {
                                json_list(p.molecular_weights));
     *end++ = '\n';
     std::fwrite(text, 1, static_cast<std::size_t>(end - text), stdout);
+}
+
+// As eval --states writes a file of one state.
+void print_csv(const eval_request& request, const state_properties& p) {
+    state_csv csv(request.composition.size());
+    states_file::state s;
+    s.temperature = request.temperature;
+    std::copy(request.composition.begin(), request.composition.end(), s.x.begin());
+    std::string line = csv.header();
+    const std::size_t header_size = line.size();
+    line.resize(header_size + csv.max_line_chars());
+    char* end = csv.put(line.data() + header_size, s, nullptr, p.values);
+    *end++ = '\n';
+    std::fwrite(line.data(), 1, static_cast<std::size_t>(end - line.data()), stdout);
 }
 
 struct row {
@@ -62,6 +77,8 @@ void run_eval(const eval_request& request, const zebprops_host::routines& lib) {
     const state_properties p = evaluate(lib, request.temperature, request.composition);
     if (request.format == output_format::json) {
         print_json(request, p);
+    } else if (request.format == output_format::csv) {
+        print_csv(request, p);
     } else {
         print_table(request, p);
     }

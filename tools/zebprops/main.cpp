@@ -13,8 +13,9 @@ namespace {
 
 const char usage[] =
     "usage: zebprops [--library PATH] eval --temperature K --composition x1,..,xn\n"
-    "                                      [--format table|json]\n"
+    "                                      [--format table|csv|json]\n"
     "       zebprops [--library PATH] eval --states FILE|- [--format csv|json]\n"
+    "                                      [--separator ,|;|tab]\n"
     "       zebprops [--library PATH] sweep --temperature FROM:TO:STEP\n"
     "                                       --composition x1,..,xn [--composition ...]\n"
     "                                       [--format table|csv|json]\n"
@@ -22,11 +23,13 @@ const char usage[] =
     "       zebprops --version\n"
     "\n"
     "  eval   calls all five routines for one state and prints the results.\n"
-    "         The composition has one to four entries, in any scale.\n"
-    "         --format table (the default; text is the same) or json.\n"
-    "         With --states, every state of a CSV file (- for stdin) with the header\n"
-    "         temperature,x1,..,xn, in its order; --format csv (the default) or json\n"
-    "         (one object a line).\n"
+    "         The composition has one to four entries, in any scale; enthalpy and\n"
+    "         viscosity are not normalised (50,50 gives 100 times those of 0.5,0.5).\n"
+    "         --format table (the default; text is the same), csv or json.\n"
+    "         With --states, every state of a CSV file (- for stdin) whose header\n"
+    "         names the columns temperature and x1,..,xn, in any order beside any\n"
+    "         others, which are carried along; --format csv (the default) or json\n"
+    "         (one object a line); --separator , (the default), ; or tab.\n"
     "  sweep  every property at the temperatures FROM + i*STEP up to TO, for each\n"
     "         composition in turn. --format table (the default), csv or json.\n"
     "  --library PATH  the library to load; without it, $ZEBPROPS_LIBRARY, then the\n"
@@ -67,7 +70,8 @@ int main(int argc, char** argv) {
     // is loaded, as the command line is.
     states_file states;
     if (line.what == command::eval && !line.eval.states.empty() &&
-        !states.open(line.eval.states, error)) {
+        (!states.open(line.eval.states, line.eval.separator, error) ||
+         !check_columns(states, line.eval.format, error))) {
         return fail(error);
     }
     const zebprops_host::loaded_library loaded = find_library(line.library);

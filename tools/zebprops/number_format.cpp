@@ -46,7 +46,8 @@ char* put_shortest(char* out, double value) {
 }
 
 char* put_json_number(char* out, double value) {
-    if (!std::isfinite(value)) return put_text(out, "null");
+    if (std::isnan(value)) return put_text(out, "\"NaN\"");
+    if (std::isinf(value)) return put_text(out, value > 0 ? "\"Infinity\"" : "\"-Infinity\"");
     // Many JSON readers take "-0" for the integer 0 and lose the sign; a
     // fraction part keeps it a floating-point negative zero.
     if (value == 0.0 && std::signbit(value)) return put_text(out, "-0.0");

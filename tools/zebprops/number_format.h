@@ -38,8 +38,10 @@ inline constexpr std::size_t max_number_chars = 32;
 // with no string made per number.
 char* put_shortest(char* out, double value);
 
-// As put_shortest(), but JSON has no non-finite numbers: those become null;
-// a negative zero is written "-0.0" so that readers keep its sign.
+// As put_shortest(), but JSON has no non-finite numbers: those are the
+// strings "NaN", "Infinity" and "-Infinity", which any JSON reader takes and
+// JavaScript's Number() and Python's float() read back as the numbers; a
+// negative zero is written "-0.0" so that readers keep its sign.
 char* put_json_number(char* out, double value);
 
 // One column of a long output: the text of its last number, formatted
@@ -87,7 +89,7 @@ bool read_shortest_form(std::string_view text, double& value);
 std::string shortest(double value);
 std::string json_number(double value);
 
-// A JSON array of json_number()s: "[1, 0.5, null]".
+// A JSON array of json_number()s: "[1, 0.5, "NaN"]".
 std::string json_list(const std::vector<double>& values);
 
 }  // namespace zebprops_tool

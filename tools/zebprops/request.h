@@ -20,6 +20,8 @@ enum class output_format { table, csv, json };
 
 struct eval_request {
     std::string states;  // with --states, the CSV of states ("-": standard input)
+    char separator = ',';  // its fields' separator: ',', ';' or '\t'
+
     double temperature = 0;
     std::vector<double> composition;  // one to four entries
     output_format format = output_format::table;  // csv or json with --states
