@@ -3,13 +3,15 @@
 // is_shortest_form(text) may say yes only where shortest() and
 // json_number() of the number the text reads as give back the text itself,
 // byte for byte, and read_shortest_form() must then read the same bits as
-// from_chars. Checked over a table of the forms at its edges and over
-// random plain decimals of every length.
+// from_chars. Checked over a table of the forms at its edges, over random
+// plain decimals of every length, and over doubles written at full
+// precision and the texts around them.
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -103,12 +105,23 @@ constexpr form_case forms[] = {
     {"300", true}, {"-12.5", true}, {"0.25", true}, {"1200", true}, {"10000", true},
     {"0.001", true}, {"-0.001", true}, {"0.00012", true}, {"123456789012345", true},
     {"0.123456789012345", true}, {"298.15", true},
+    {"0.30000000000000004", true},   // 0.1 + 0.2, 17 digits
+    {"0.1234567890123456", true},    // 16 digits
+    {"301.23456789012346", true},    // 17 digits, as repr() writes a temperature
+    {"301.23456789012345", false},   // the same double, not the nearest
+    {"-0.00012345678901234567", true},
     {"100000", false},               // 1e+05
     {"0.0001", false},               // 1e-04
     {"12000000", false},             // 1.2e+07
-    {"1234567890123456", false},     // 16 digits
-    {"0.30000000000000004", false},  // 17 digits
+    {"1234567890123456", false},     // an integer of 16 digits
+    {"0.30000000000000005", false},  // the same double as ...04, not the nearest
+    {"0.30000000000000003", false},  // likewise
+    {"0.10000000000000001", false},  // 0.1 reads back from fewer digits
+    {"0.2999999999999999889", false},  // 19 digits
     {"0.1000000000000000055511151231257827", false},
+    {"0.5000000000000001", true},    // 16 digits: the double after 0.5
+    {"0.50000000000000011", false},  // the same double, one digit too many
+    {"0.000012345678901234567", false},  // below 2^-16: not decided, so no
     {"80002029558055400", false},    // printed as its exact digits ...392
     {"0", false}, {"-0", false},      // zero is formatted (JSON writes -0.0)
     {"0.0", false}, {"00", false}, {"01", false}, {"+1", false}, {".5", false}, {"5.", false},
@@ -160,6 +173,40 @@ TEST(IsShortestForm, RandomDecimalsAreExactWhereSaidSo) {
         expect_read_as_from_chars(text, read(text));
     }
     EXPECT_GT(yes, cases / 5);
+}
+
+// Doubles of every magnitude the shortcut decides, written as a program
+// writes them (shortest(), 16 or 17 digits for most) and in texts around
+// that: one unit more or less in the last digit, %.17g, one digit fewer.
+// Every yes must be exact, and the shortest texts must mostly be yes.
+TEST(IsShortestForm, FullPrecisionTextsAreExactWhereSaidSo) {
+    std::mt19937_64 random(2);
+    std::uniform_real_distribution<double> exponent(-4.7, 14.9);
+    int written = 0, known = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const double v = std::pow(10.0, exponent(random)) * (random() % 2 ? -1 : 1);
+        const std::string text = shortest(v);
+        if (text.find('e') != std::string::npos || text.find('.') == std::string::npos) continue;
+        ++written;
+        if (is_shortest_form(text)) ++known;
+        char exact[40];
+        std::snprintf(exact, sizeof exact, "%.17g", v);
+        std::string fewer = text;
+        fewer.pop_back();
+        for (std::string other : {text, std::string(exact), fewer}) {
+            for (int change : {0, -1, 1}) {
+                std::string t = other;
+                if (change && t.back() != '.' && !(t.back() == '0' && change < 0) &&
+                    !(t.back() == '9' && change > 0)) {
+                    t.back() = static_cast<char>(t.back() + change);
+                }
+                if (!is_shortest_form(t)) continue;
+                ASSERT_EQ(shortest(read(t)), t) << "from " << text;
+                expect_read_as_from_chars(t, read(t));
+            }
+        }
+    }
+    EXPECT_GT(known, written * 9 / 10) << known << " of " << written;
 }
 
 }  // namespace

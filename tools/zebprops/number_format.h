@@ -5,8 +5,10 @@
 // library returned.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,26 @@ char* put_shortest(char* out, double value);
 // negative zero is written "-0.0" so that readers keep its sign.
 char* put_json_number(char* out, double value);
 
+// Copies the `size` (at most max_number_chars) bytes of a number's text in
+// a few moves of fixed size, which the compiler makes plain loads and
+// stores where a memcpy of any length is a call; overlapping moves cover
+// every length.
+inline char* put_short(char* out, const char* text, std::size_t size) {
+    if (size >= 16) {
+        std::memcpy(out, text, 16);
+        std::memcpy(out + size - 16, text + size - 16, 16);
+    } else if (size >= 8) {
+        std::memcpy(out, text, 8);
+        std::memcpy(out + size - 8, text + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(out, text, 4);
+        std::memcpy(out + size - 4, text + size - 4, 4);
+    } else {
+        for (std::size_t k = 0; k < size; ++k) out[k] = text[k];
+    }
+    return out + size;
+}
+
 // One column of a long output: the text of its last number, formatted
 // again only when the value changes. Columns that repeat from line to line
 // (a composition, or a property that does not depend on what changes) cost
@@ -54,13 +76,21 @@ public:
     // put_shortest()'s.
     explicit column_text(bool json = false) : json_(json) {}
 
-    char* put(char* out, double value);
+    char* put(char* out, double value) {
+        if (!known_ || std::bit_cast<std::uint64_t>(value) != bits_) format(value);
+        return put_short(out, text_, size_);
+    }
 
     // `shortest_text` when given (the text `value` was read from, known to
     // be its shortest form), else put(value).
-    char* put(char* out, double value, std::string_view shortest_text);
+    char* put(char* out, double value, std::string_view shortest_text) {
+        if (shortest_text.empty()) return put(out, value);
+        return put_short(out, shortest_text.data(), shortest_text.size());
+    }
 
 private:
+    void format(double value);
+
     bool json_;
     std::uint64_t bits_ = 0;
     bool known_ = false;
@@ -73,12 +103,18 @@ private:
 // copy the text instead of formatting the number. A sufficient test, not a
 // complete one: it takes plain decimals only ("-12.5", "300", "0.25"; no
 // exponent, sign '+', leading or trailing zero, and not zero itself) below
-// 10^15 with at most 15 significant digits, and only where the plain form
-// is no longer than the exponent form. Two decimals of at most 15 significant
-// digits never read as the same binary64 (in its normal range, where
-// such text lies), so such a text is the shortest that reads back to its
-// number; and among a shortest plain and exponent form, the shorter is
-// printed, the plain one on a tie.
+// 10^15 with at most 17 significant digits, and only where the plain form
+// is no longer than the exponent form (among a shortest plain and
+// exponent form, the shorter is printed, the plain one on a tie).
+//
+// Two decimals of at most 15 significant digits never read as the same
+// binary64 (in its normal range, where such text lies), so such a text is
+// the shortest that reads back to its number. A text of 16 or 17 digits,
+// as a program writes every double, is so when no decimal of one digit
+// fewer reads back to the same double and no other of its own length lies
+// nearer to it; that is decided exactly, in integers, where they fit in 128
+// bits (the double at least 2^-16, not a power of two, on a compiler with
+// a 128-bit integer), and the text is taken as not shortest otherwise.
 bool is_shortest_form(std::string_view text);
 
 // is_shortest_form(), and when it holds, the number the text reads as (the

@@ -219,11 +219,13 @@ bool states_file::fill(std::string& error) {
 }
 
 states_file::scan states_file::split_line(std::size_t size) {
-    // A line with no quote: its fields lie between the separators.
+    // A line whose fields lie between the separators, unless one of them
+    // opens with a quote: a quote anywhere else is a character like any.
     std::string_view rest(buffer_.get() + begin_, size);
     if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
     fields_.clear();
     while (true) {
+        if (!rest.empty() && rest.front() == '"') return scan::quoted;
         const std::size_t split = rest.find(separator_);
         fields_.push_back(rest.substr(0, split));
         if (split == std::string_view::npos) return scan::record;
@@ -322,18 +324,15 @@ bool states_file::next_record(std::string& error) {
             const std::size_t line = newline ? static_cast<std::size_t>(
                                                    static_cast<const char*>(newline) - start)
                                              : available;
-            if (!std::memchr(start, '"', line)) {
-                // The common case, and an empty line.
-                size = line + (newline ? 1 : 0);
-                if (line == 0 || (line == 1 && *start == '\r')) {
-                    begin_ += size;
-                    ++line_number_;
-                    continue;
-                }
-                got = split_line(line);
-            } else {
-                got = split_quoted(size, error);
+            // The common case, and an empty line.
+            size = line + (newline ? 1 : 0);
+            if (line == 0 || (line == 1 && *start == '\r')) {
+                begin_ += size;
+                ++line_number_;
+                continue;
             }
+            got = split_line(line);
+            if (got == scan::quoted) got = split_quoted(size, error);
         }
         if (got == scan::error) return false;
         if (got == scan::more) {
@@ -362,7 +361,7 @@ states_file::outcome states_file::next(state& s, std::string& error) {
         double& value = slot == temperature_slot ? s.temperature : s.x[static_cast<std::size_t>(slot - 1)];
         last_field& last = last_[slot];
         bool shortest;
-        if (last.size != 0 && field.size() == last.size &&
+        if (last.size != 0 && field.size() == last.size && field.back() == last.text[last.size - 1] &&
             std::memcmp(field.data(), last.text, last.size) == 0) {
             value = last.value;
             shortest = last.shortest;
@@ -379,7 +378,7 @@ states_file::outcome states_file::next(state& s, std::string& error) {
                 return outcome::error;
             }
             last.size = field.size() <= sizeof last.text ? field.size() : 0;
-            std::memcpy(last.text, field.data(), last.size);
+            put_short(last.text, field.data(), last.size);
             last.value = value;
             last.shortest = shortest;
         }

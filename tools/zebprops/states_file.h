@@ -99,7 +99,7 @@ public:
     std::string where(std::size_t column) const;
 
 private:
-    enum class scan { record, more, error };
+    enum class scan { record, quoted, more, error };
 
     bool start(char separator, std::string& error);
     bool read_header(std::string& error);
