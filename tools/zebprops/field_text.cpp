@@ -1,11 +1,13 @@
 #include "field_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zebprops_tool {
 
 char* put_csv_field(char* out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(text.begin(), text.end(), special)) {
         std::memcpy(out, text.data(), text.size());
         return out + text.size();
     }

@@ -218,14 +218,17 @@ bool states_file::fill(std::string& error) {
     return true;
 }
 
-states_file::scan states_file::split_line(std::size_t size) {
+states_file::scan states_file::split_line(std::size_t size, const char*& quoted_field) {
     // A line whose fields lie between the separators, unless one of them
     // opens with a quote: a quote anywhere else is a character like any.
     std::string_view rest(buffer_.get() + begin_, size);
     if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
     fields_.clear();
     while (true) {
-        if (!rest.empty() && rest.front() == '"') return scan::quoted;
+        if (!rest.empty() && rest.front() == '"') {
+            quoted_field = rest.data();
+            return scan::quoted;
+        }
         const std::size_t split = rest.find(separator_);
         fields_.push_back(rest.substr(0, split));
         if (split == std::string_view::npos) return scan::record;
@@ -233,61 +236,63 @@ states_file::scan states_file::split_line(std::size_t size) {
     }
 }
 
-states_file::scan states_file::split_quoted(std::size_t& size, std::string& error) {
-    // Field by field: a field that opens with a quote runs to the quote
-    // that closes it (a doubled quote stands for one) and is copied,
-    // unquoted, into unquoted_; any other runs to the separator or the
-    // line end. The record may go on over line ends inside quotes.
+states_file::scan states_file::split_quoted(const char* p, std::size_t& size, std::size_t& lines,
+                                            std::string& error) {
+    // From the field at p, which opens with a quote, on: a quoted field
+    // runs to the quote that closes it (a doubled quote stands for one) and
+    // is copied, unquoted, into unquoted_; any other runs to the separator
+    // or the line end. The record may go on over line ends inside quotes.
     const char* const first = buffer_.get() + begin_;
     const char* const last = buffer_.get() + end_;
-    const char* p = first;
     char* out = unquoted_.get();
-    fields_.clear();
+    lines = 1;
     const auto ends_here = [&](const char* at) {
         size = static_cast<std::size_t>(at - first);
         return scan::record;
     };
+    const char* line_end = nullptr;  // of the line p is on, once sought
     while (true) {
         if (p == last || *p != '"') {
-            const char* field_start = p;
-            while (p != last && *p != separator_ && *p != '\n') ++p;
-            if (p == last && !at_eof_) return scan::more;
-            std::string_view value(field_start, static_cast<std::size_t>(p - field_start));
-            if (p != last && *p == separator_) {
-                fields_.push_back(value);
-                ++p;
+            if (!line_end || line_end < p) {
+                line_end = static_cast<const char*>(
+                    std::memchr(p, '\n', static_cast<std::size_t>(last - p)));
+                if (!line_end && !at_eof_) return scan::more;
+                if (!line_end) line_end = last;
+            }
+            const char* field_end = static_cast<const char*>(
+                std::memchr(p, separator_, static_cast<std::size_t>(line_end - p)));
+            if (field_end) {
+                fields_.emplace_back(p, static_cast<std::size_t>(field_end - p));
+                p = field_end + 1;
                 continue;
             }
+            std::string_view value(p, static_cast<std::size_t>(line_end - p));
             if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
             fields_.push_back(value);
-            return ends_here(p == last ? p : p + 1);
+            return ends_here(line_end == last ? last : line_end + 1);
         }
         const char* opening = p++;
         char* value = out;
         while (true) {
-            if (p == last) {
+            const char* quote =
+                static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(last - p)));
+            if (!quote) {
                 if (!at_eof_) return scan::more;
                 error = where(fields_.size()) + "no closing quote";
                 return scan::error;
             }
-            if (*p == '"') {
-                if (p + 1 == last && !at_eof_) return scan::more;
-                if (p + 1 != last && p[1] == '"') {
-                    *out++ = '"';
-                    p += 2;
-                    continue;
-                }
-                ++p;
-                break;
-            }
-            *out++ = *p++;
+            std::memcpy(out, p, static_cast<std::size_t>(quote - p));
+            out += quote - p;
+            lines += static_cast<std::size_t>(std::count(p, quote, '\n'));
+            p = quote + 1;
+            if (p == last && !at_eof_) return scan::more;
+            if (p == last || *p != '"') break;
+            *out++ = '"';  // a doubled quote
+            ++p;
         }
         fields_.emplace_back(value, static_cast<std::size_t>(out - value));
         // After the closing quote: the separator, the line end, or the end.
-        if (p == last) {
-            if (!at_eof_) return scan::more;
-            return ends_here(p);
-        }
+        if (p == last) return ends_here(p);
         if (*p == separator_) {
             ++p;
             continue;
@@ -318,7 +323,7 @@ bool states_file::next_record(std::string& error) {
         const std::size_t available = end_ - begin_;
         const void* newline = std::memchr(start, '\n', available);
         scan got = scan::more;
-        std::size_t size = 0;
+        std::size_t size = 0, lines = 1;  // its bytes, and its lines
         if (newline || at_eof_) {
             if (!newline && available == 0) return false;  // the end, after a last line end
             const std::size_t line = newline ? static_cast<std::size_t>(
@@ -331,16 +336,16 @@ bool states_file::next_record(std::string& error) {
                 ++line_number_;
                 continue;
             }
-            got = split_line(line);
-            if (got == scan::quoted) got = split_quoted(size, error);
+            const char* quoted_field = nullptr;
+            got = split_line(line, quoted_field);
+            if (got == scan::quoted) got = split_quoted(quoted_field, size, lines, error);
         }
         if (got == scan::error) return false;
         if (got == scan::more) {
             if (!fill(error)) return false;
             continue;
         }
-        // A record's lines: its own and those inside its quoted fields.
-        line_number_ += 1 + static_cast<std::size_t>(std::count(start, start + size - 1, '\n'));
+        line_number_ += lines;
         begin_ += size;
         return true;
     }

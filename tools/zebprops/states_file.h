@@ -106,8 +106,13 @@ private:
     // The next record that is not an empty line, its fields in fields_;
     // false at the end of the input or on error (then `error` is set).
     bool next_record(std::string& error);
-    scan split_line(std::size_t size);
-    scan split_quoted(std::size_t& size, std::string& error);
+    // The fields of the line of `size` bytes at begin_; scan::quoted, with
+    // `quoted_field` set, when one of them opens with a quote.
+    scan split_line(std::size_t size, const char*& quoted_field);
+    // The rest of the record from `quoted_field` on: its `size` in bytes
+    // and its `lines` (its own, and those inside its quoted fields).
+    scan split_quoted(const char* quoted_field, std::size_t& size, std::size_t& lines,
+                      std::string& error);
     bool fill(std::string& error);
     // The one prefix of every error: "FILE:LINE: ", and "field NAME: " when
     // a field is named.
