@@ -340,6 +340,39 @@ class StatesErrors(unittest.TestCase):
                 self.assertEqual(done.stdout, CSV_HEADER + GOOD_OUT)
                 self.assertEqual(done.stderr, f"zebprops: standard input:{error}\n")
 
+    def test_on_one_stream_the_good_lines_come_before_the_error(self):
+        # 2>&1: stdout is a pipe the tool buffers, stderr is not buffered;
+        # the error must still come after every result before it.
+        good = "".join(f"{300 + k},0.5,0.5\n" for k in range(50))
+        done = subprocess.run([TOOL, "--library", LIBRARY, "eval", "--states", "-"],
+                              input="temperature,x1,x2\n" + good + "300,x,0.5\n",
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                              env=WITHOUT_VARIABLE, timeout=60)
+        self.assertEqual(done.returncode, 2)
+        lines = done.stdout.splitlines()
+        self.assertEqual(len(lines), 1 + 50 + 1)
+        self.assertTrue(all(line[0].isdigit() for line in lines[1:-1]), lines)
+        self.assertEqual(lines[-1], "zebprops: standard input:52: field x1: 'x' is not a number")
+
+    def test_bytes_in_an_error_are_shown_unmistakably(self):
+        # Each field's bytes and how the error shows them: control bytes,
+        # DEL, a C1 control (ESC [ and CSI can drive a terminal), bytes that
+        # are not UTF-8 and a backslash, escaped; UTF-8 text as it is.
+        cases = [
+            (b"\x00", "'\\x00'"), (b"\x01", "'\\x01'"), (b"\x1b[31m", "'\\x1b[31m'"),
+            (b"\x7f", "'\\x7f'"), (b"0.5\t", "'0.5\\t'"), (b"0.5\x0b", "'0.5\\x0b'"),
+            (b'"0.5\n"', "'0.5\\n'"), (b'"0.5\r"', "'0.5\\r'"), (b"a\\x00", "'a\\\\x00'"),
+            (b"\xc2\x9b1m", "'\\xc2\\x9b1m'"), (b"\xff", "'\\xff'"), (b"\xe9", "'\\xe9'"),
+            (b"\xed\xa0\x80", "'\\xed\\xa0\\x80'"), (b"\xc3\xa9", "'\u00e9'"),
+            (b"\xf0\x9f\x99\x82", "'\U0001f642'"), (b"\xf0\x9f", "'\\xf0\\x9f'"),
+        ]
+        for field, shown in cases:
+            with self.subTest(field=field):
+                done = run_states(b"temperature,x1\n300," + field + b"\n")
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stderr,
+                                 f"zebprops: standard input:2: field x1: {shown} is not a number\n")
+
     def test_the_lines_inside_quotes_are_counted(self):
         done = run_states('note,temperature,x1\n"a\nb\r\nc",300,1\n\nd,x,1\n')
         self.assertEqual(done.returncode, 2)
