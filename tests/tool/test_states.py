@@ -208,6 +208,10 @@ SHAPES = [
     ("a tab given as itself", "temperature\tx1\n300\t1\n", ["--separator", "\t"],
      f"temperature,x1,{RESULT_KEYS}\n300,1,106.16799926757812,867,3.470390165106207,"
      "0.0006117487178726324\n"),
+    ("a NUL byte in another column's name, written out whole",
+     "temperature,x1,a\x00b\n300,1,c\n", [],
+     f"temperature,x1,a\x00b,{RESULT_KEYS}\n300,1,c,106.16799926757812,867,3.470390165106207,"
+     "0.0006117487178726324\n"),
     ("CRLF line ends and a last line with none",
      "id,temperature,x1,x2\r\n1,300,0.5,0.5\r\n2,310.5,0.25,0.75", [],
      f"id,temperature,x1,x2,{RESULT_KEYS}\n1,300,0.5,0.5,{AT_300}\n2,310.5,0.25,0.75,{AT_310}\n"),
@@ -274,6 +278,9 @@ BAD_LINES = [
     (HEAD + "\n300\n", [], "4: field x1: missing (the header has 3 fields)"),
     (HEAD + "300,0.5,0.5,1\n", [], "3: field 4: past the header's 3 fields"),
     (HEAD + "300,0.5,0.5,\n", [], "3: field 4: past the header's 3 fields"),
+    (HEAD + "300,0.5,0.5" + ",1" * 30000 + "\n", [], "3: field 4: past the header's 3 fields"),
+    (HEAD + '300,0.5,0.5,"a",' + '"b",' * 10000 + "\n", [],
+     "3: field 4: past the header's 3 fields"),
     (HEAD + "300,abc,0.5\n", [], "3: field x1: 'abc' is not a number"),
     (HEAD + "300,0.5,\n", [], "3: field x2: '' is not a number"),
     (HEAD + " 300,0.5,0.5\n", [], "3: field temperature: ' 300' is not a number"),

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     const zebprops_host::loaded_library loaded = find_library(line.library);
     if (!loaded) return fail(loaded.message);
     if (line.what == command::eval && !line.eval.states.empty()) {
-        return run_states(states, line.eval.format, loaded.fns);
+        return run_states(states, line.eval.format, loaded.fns, stdout, error) ? 0 : fail(error);
     }
     if (line.what == command::sweep) {
         run_sweep(line.sweep, loaded.fns);

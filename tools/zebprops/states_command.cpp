@@ -57,8 +57,8 @@ bool check_columns(const states_file& input, output_format format, std::string& 
     return true;
 }
 
-int run_states(states_file& input, output_format format, const zebprops_host::routines& lib,
-               std::FILE* out) {
+bool run_states(states_file& input, output_format format, const zebprops_host::routines& lib,
+                std::FILE* out, std::string& error) {
     if (out == stdout) {
         static char buffer[1 << 16];
         std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
@@ -76,13 +76,16 @@ int run_states(states_file& input, output_format format, const zebprops_host::ro
     const bool json = format == output_format::json;
     state_csv csv(names, slots);
     state_json_lines json_lines(carried, names);
-    if (!json) std::fputs(csv.header().c_str(), out);
+    if (!json) {
+        // Written by its length: a name may hold any byte, a NUL too.
+        const std::string header = csv.header();
+        std::fwrite(header.data(), 1, header.size(), out);
+    }
     const std::string weights = json_list(molecular_weights(lib, n));
 
     const std::unique_ptr<char[]> line(
         new char[std::max(csv.max_line_chars(), json_lines.max_line_chars()) + 1]);
     states_file::state s;
-    std::string error;
     states_file::outcome got;
     while ((got = input.next(s, error)) == states_file::outcome::state) {
         if (json) {
@@ -102,13 +105,9 @@ int run_states(states_file& input, output_format format, const zebprops_host::ro
         *end++ = '\n';
         std::fwrite(line.get(), 1, static_cast<std::size_t>(end - line.get()), out);
     }
-    if (got == states_file::outcome::error) {
-        // What was computed is out before the error that ends the run.
-        std::fflush(out);
-        std::fprintf(stderr, "zebprops: %s\n", error.c_str());
-        return 2;
-    }
-    return 0;
+    // What was computed is out before the error that ends the run.
+    std::fflush(out);
+    return got != states_file::outcome::error;
 }
 
 }  // namespace zebprops_tool

@@ -21,9 +21,10 @@ namespace zebprops_tool {
 bool check_columns(const states_file& input, output_format format, std::string& error);
 
 // Writes one output line per state of `input` (opened, its header read and
-// checked) to `out`. Returns the exit status: 0, or 2 after a bad line,
-// whose one-line error goes to stderr once the lines before it are out.
-int run_states(states_file& input, output_format format, const zebprops_host::routines& lib,
-               std::FILE* out = stdout);
+// checked) to `out`. On a bad line false, with one line in `error`, once
+// the lines before it are out (flushed, so that an error written next
+// comes after them even on the same stream).
+bool run_states(states_file& input, output_format format, const zebprops_host::routines& lib,
+                std::FILE* out, std::string& error);
 
 }  // namespace zebprops_tool

@@ -191,7 +191,11 @@ bool states_file::read_header(std::string& error) {
             return false;
         }
     }
-    fields_.reserve(names_.size());
+    // A record is split no further than one field past the header's:
+    // that is an error already, and splitting it all would hold a field
+    // per byte of it.
+    most_fields_ = names_.size() + 1;
+    fields_.reserve(most_fields_);
     return true;
 }
 
@@ -231,7 +235,7 @@ states_file::scan states_file::split_line(std::size_t size, const char*& quoted_
         }
         const std::size_t split = rest.find(separator_);
         fields_.push_back(rest.substr(0, split));
-        if (split == std::string_view::npos) return scan::record;
+        if (split == std::string_view::npos || fields_.size() == most_fields_) return scan::record;
         rest.remove_prefix(split + 1);
     }
 }
@@ -263,6 +267,7 @@ states_file::scan states_file::split_quoted(const char* p, std::size_t& size, st
                 std::memchr(p, separator_, static_cast<std::size_t>(line_end - p)));
             if (field_end) {
                 fields_.emplace_back(p, static_cast<std::size_t>(field_end - p));
+                if (fields_.size() == most_fields_) return ends_here(field_end + 1);
                 p = field_end + 1;
                 continue;
             }
@@ -294,6 +299,7 @@ states_file::scan states_file::split_quoted(const char* p, std::size_t& size, st
         // After the closing quote: the separator, the line end, or the end.
         if (p == last) return ends_here(p);
         if (*p == separator_) {
+            if (fields_.size() == most_fields_) return ends_here(p + 1);
             ++p;
             continue;
         }

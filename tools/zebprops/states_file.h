@@ -132,6 +132,7 @@ private:
     std::vector<std::string> names_;
     std::vector<int> slots_;
     std::vector<std::string_view> fields_;
+    std::size_t most_fields_ = std::size_t(-1);  // split of a record, past the header's
     std::unique_ptr<char[]> buffer_;    // the records being read
     std::unique_ptr<char[]> unquoted_;  // the last record's quoted fields, unquoted
     std::size_t begin_ = 0, end_ = 0;   // the unread bytes of buffer_
