@@ -4,9 +4,11 @@
 //   - a refusal, of the header or of a line, names a line the input has;
 //   - in CSV, each output line is the input record it answers, read by a
 //     plain reader of RFC 4180 written here: its carried fields as they
-//     stand, the temperature and the entries as the numbers the input
-//     holds (strtod's bits) in their shortest form, then the direct calls'
-//     bits for them; and every record before a refused one is answered;
+//     stand, the temperature (or enthalpy) and the entries as the numbers
+//     the input holds (strtod's bits) in their shortest form, for an
+//     enthalpy the temperature the search gives for it, then the direct
+//     calls' bits at that temperature; and every record before a refused
+//     one is answered;
 //   - the memory the reader and the writers hold stays below a bound that
 //     does not grow with the input (a few records of the reader's largest
 //     size and the header's columns), and once the records are being read
@@ -34,6 +36,7 @@
 #include "states_file.h"
 #include "support/bits.h"
 #include "support/library_under_test.h"
+#include "zebprops_arrays.h"
 
 // Every allocation through operator new counted, so that the reader's and
 // the writers' memory can be held to a bound. (open_memstream's buffer,
@@ -242,8 +245,10 @@ void check_csv(std::string_view input, char separator, const states_file& file,
     if (next_record(input, in_at, in_line, separator, in) != got::record) {
         fail("the header", "unreadable");
     }
+    // The properties' columns, after the temperature found for an enthalpy.
+    const std::size_t results = file.columns() + (file.by_enthalpy() ? 1 : 0);
     if (next_record(output, out_at, out_line, ',', out) != got::record ||
-        out.fields.size() != file.columns() + 4) {
+        out.fields.size() != results + 4) {
         fail("the output's header", std::to_string(out.fields.size()) + " fields for " +
                                         std::to_string(file.columns()) + " columns");
     }
@@ -253,7 +258,7 @@ void check_csv(std::string_view input, char separator, const states_file& file,
             fail("an answer to no record", "");
         }
         if (refused && in.line >= refused_line) fail("an answer to a refused record", "");
-        if (in.fields.size() != file.columns() || out.fields.size() != file.columns() + 4) {
+        if (in.fields.size() != file.columns() || out.fields.size() != results + 4) {
             fail("a record of another length answered", std::to_string(in.line));
         }
         double t = 0, x[zebprops_host::max_components] = {};
@@ -271,15 +276,26 @@ void check_csv(std::string_view input, char separator, const states_file& file,
             }
             (slot == states_file::temperature_slot ? t : x[slot - 1]) = value;
         }
+        if (file.by_enthalpy()) {
+            const double found = zebprops_arrays_temperature_from_enthalpy(
+                zebprops_test::single_result(zebprops_test::routine::enth), t, x,
+                static_cast<std::int64_t>(n));
+            double written;
+            if (!read_number(out.fields[file.columns()], written) ||
+                (bits_of(written) != bits_of(found) && !(std::isnan(written) && std::isnan(found)))) {
+                fail("a temperature not the search's", out.fields[file.columns()]);
+            }
+            t = found;
+        }
         const zebprops_test::routine order[4] = {
             zebprops_test::routine::avmolw, zebprops_test::routine::dmass,
             zebprops_test::routine::enth, zebprops_test::routine::visc};
         for (int k = 0; k < 4; ++k) {
             const double want = direct(order[k], t, x, static_cast<std::int64_t>(n));
             double got;
-            if (!read_number(out.fields[file.columns() + k], got) ||
+            if (!read_number(out.fields[results + k], got) ||
                 (bits_of(got) != bits_of(want) && !(std::isnan(got) && std::isnan(want)))) {
-                fail("a result not the direct call's", out.fields[file.columns() + k]);
+                fail("a result not the direct call's", out.fields[results + k]);
             }
         }
     }

@@ -27,6 +27,9 @@ STATES = {
     "other-order": (COMMA, "x2,id,temperature,x1\n0.75,7,310.5,0.25\n"),
     "semicolon-bom": (SEMICOLON, "\ufeffProbe;temperature;x1;x2\r\n3,5 bar;300;0.5;0.5\r\n"),
     "tab": (TAB, "temperature\tx1\tx2\twhere\n300\t0.5\t0.5\tline 1\n"),
+    "by-enthalpy": (COMMA, "id,enthalpy,x1,x2\na,3.79685537001191,0.5,0.5\nb,1e9,1,0\nc,nan,1,1\n"
+                    "d,0,0,0\ne,-0,1,-1\n"),
+    "by-enthalpy-json": (JSON, "x1,enthalpy\n1,3.470390165106207\n1,-inf\n"),
     "full-precision": (COMMA, "temperature,x1,x2,x3,x4\n"
                        "301.23456789012346,0.30000000000000004,0.1234567890123456,"
                        "0.5000000000000001,1e-300\n"),

@@ -3,7 +3,9 @@ unknown options), eval's output as a table and as JSON with values
 bit-identical to direct calls of the library and its exact printed text,
 and its errors."""
 
+import ctypes
 import json
+import math
 import os
 import re
 import shutil
@@ -137,6 +139,79 @@ class EvalJson(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(json.loads(done.stdout)["average_molecular_weight"],
                          106.16799926757812)
+
+
+def loop_temperature(h, composition):
+    """The temperature the search beside the array loop gives for h, on the
+    library under test's QV72NL_ZEBENTH: the answer the tool must give."""
+    direct = DirectCalls(LIBRARY)
+    loop = ctypes.CDLL(os.environ["ZEBPROPS_ARRAYS_LIBRARY"])
+    search = loop.zebprops_arrays_temperature_from_enthalpy
+    search.restype = ctypes.c_double
+    search.argtypes = [ctypes.c_void_p, ctypes.c_double, ctypes.POINTER(ctypes.c_double),
+                       ctypes.c_int64]
+    x = (ctypes.c_double * len(composition))(*composition)
+    return search(ctypes.cast(direct.lib.QV72NL_ZEBENTH, ctypes.c_void_p), h, x, len(composition))
+
+
+# (h, composition): round trips, the domain's ends, beyond them, and
+# refusals (NaN h, all-zero and negative compositions).
+BY_ENTHALPY = [
+    (3.79685537001191, [0.5, 0.5]),  # ENTH(300 K)
+    (0.0, [1.0]), (-0.0, [0.1, 0.2, 0.3, 0.4]),  # t_ref
+    (1e9, [0.25] * 4), (-1e9, [1.0, 2.0]), (float("inf"), [1.0]),
+    (12.345, [0.0, 0.0, 1.0]), (float("nan"), [1.0]), (1.0, [0.0, 0.0]), (1.0, [1.0, -1.0]),
+]
+
+
+class EvalByEnthalpy(unittest.TestCase):
+    """eval --enthalpy H: the temperature the contract gives, then every
+    property at it, exactly as eval --temperature at that temperature."""
+
+    def test_the_temperature_found_and_the_state_there(self):
+        for h, x in BY_ENTHALPY:
+            with self.subTest(h=h, x=x):
+                want = loop_temperature(h, x)
+                composition = ",".join(map(repr, x))
+                args = ["--library", LIBRARY, "eval", "--composition", composition]
+                for form in ("json", "table", "csv"):
+                    got = run(*args, "--enthalpy", repr(h), "--format", form)
+                    at = run(*args, "--temperature", repr(want), "--format", form)
+                    self.assertEqual((got.returncode, got.stderr), (0, ""))
+                    if form != "csv":
+                        self.assertEqual(got.stdout, at.stdout, form)
+                        continue
+                    # As eval --states writes a file of that one state: the
+                    # enthalpy as read, then the temperature found.
+                    header, line = got.stdout.splitlines()
+                    at_header, at_line = at.stdout.splitlines()
+                    self.assertEqual(header, at_header.replace("temperature,", "enthalpy,", 1)
+                                     .replace(",average", ",temperature,average", 1))
+                    fields = line.split(",")
+                    self.assertEqual(repr(float(fields[0])), repr(h))
+                    self.assertEqual(fields[len(x) + 1], at_line.split(",")[0])
+                    self.assertEqual(fields[len(x) + 2:], at_line.split(",")[len(x) + 1:])
+                found = json.loads(run(*args, "--enthalpy", repr(h), "--format",
+                                       "json").stdout)["temperature"]
+                self.assertEqual(repr(float(found)), repr(want))
+                if not math.isnan(want):
+                    self.assertTrue(200.0 <= float(found) <= 2000.0)
+
+    def test_refusals(self):
+        good = ["--library", LIBRARY, "eval", "--composition", "1"]
+        for args, error in [
+                (good + ["--enthalpy", "3", "--temperature", "300"],
+                 "options --temperature and --enthalpy cannot be used together"),
+                (good + ["--enthalpy", "abc"], "enthalpy 'abc' is not a number"),
+                (good + ["--enthalpy", "1e400"], "enthalpy '1e400' is out of range"),
+                (good + ["--enthalpy", "3", "--enthalpy", "4"],
+                 "option --enthalpy given more than once"),
+                (["sweep", "--enthalpy", "3", "--temperature", "1:2:1", "--composition", "1"],
+                 "option --enthalpy is for eval only")]:
+            with self.subTest(args=args):
+                done = run(*args)
+                self.assertEqual((done.returncode, done.stdout, done.stderr),
+                                 (2, "", f"zebprops: {error}\n"))
 
 
 class EvalTable(unittest.TestCase):

@@ -16,7 +16,7 @@ import tempfile
 import unittest
 
 from direct_calls import bits
-from test_eval import LIBRARY, TOOL, WITHOUT_VARIABLE, DirectCalls, run
+from test_eval import LIBRARY, TOOL, WITHOUT_VARIABLE, DirectCalls, loop_temperature, run
 
 PROPERTIES = [("average_molecular_weight", "QV72NL_ZEBAVMOLW"), ("density", "QV72NL_ZEBDMASS"),
               ("enthalpy", "QV72NL_ZEBENTH"), ("viscosity", "QV72NL_ZEBVISC")]
@@ -254,6 +254,30 @@ class StatesAsPeopleWriteThem(unittest.TestCase):
         # An infinite viscosity at 0 K, told apart from a NaN.
         self.assertEqual(second["viscosity"], "Infinity")
 
+    def test_an_enthalpy_column_in_place_of_the_temperature(self):
+        # The temperature found for each state goes before the properties
+        # in CSV (the file's enthalpy as read stays where it was), and is
+        # the object's temperature in JSON Lines.
+        states = [(3.79685537001191, [0.5, 0.5]), (0.0, [1.0, 0.0]), (1e9, [0.1, 0.9]),
+                  (float("nan"), [1.0, 1.0]), (5.0, [0.0, 0.0])]
+        text = "id,x2,enthalpy,x1\n" + "".join(
+            f"s{k},{x[1]!r},{h!r},{x[0]!r}\n" for k, (h, x) in enumerate(states))
+        done = run_states(text)
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+        lines = done.stdout.splitlines()
+        self.assertEqual(lines[0], "id,x2,enthalpy,x1,temperature," + RESULT_KEYS)
+        for line, (h, x) in zip(lines[1:], states):
+            t = loop_temperature(h, x)
+            fields = line.split(",")
+            self.assertEqual(repr(float(fields[4])), repr(t), line)
+            for got, (key, name) in zip(fields[5:], PROPERTIES):
+                self.assertTrue(same_bits(float(got), self.direct.single(name, t, x)), key)
+        for line, (h, x) in zip(run_states(text, "--format", "json").stdout.splitlines(), states):
+            one = run("--library", LIBRARY, "eval", "--temperature", repr(loop_temperature(h, x)),
+                      "--composition", ",".join(map(repr, x)), "--format", "json")
+            self.assertEqual(list(json.loads(line))[0], "id")
+            self.assertTrue(line.endswith(one.stdout.rstrip("\n")[1:]), line)
+
     def test_a_single_state_in_csv_is_what_a_file_of_it_gives(self):
         for t, x in [(300.0, [0.5, 0.5]), (0.0, [1.0]), (float("nan"), [0.1, 0.2, 0.3, 0.4])]:
             with self.subTest(t=t, x=x):
@@ -267,8 +291,8 @@ GOOD = "300,0.5,0.5\n"
 GOOD_OUT = ("300,0.5,0.5,113.18149948120117,864.3450828923947,3.79685537001191,"
             "0.000661143995931505\n")
 CSV_HEADER = "temperature,x1,x2,average_molecular_weight,density,enthalpy,viscosity\n"
-RULE = ("; the header names the columns temperature and x1,...,xn (n from 1 to 4) in any "
-        "order, beside any others")
+RULE = ("; the header names the columns temperature (or enthalpy) and x1,...,xn (n from 1 "
+        "to 4) in any order, beside any others")
 HEAD = "temperature,x1,x2\n" + GOOD
 
 # A bad line: (input, the options, the error after "zebprops: standard
@@ -312,8 +336,10 @@ BAD_HEADERS = [
     ("temperature\n300\n", [], "1: the header has no column x1" + RULE),
     ("temperature,x2\n", [], "1: the header has no column x1" + RULE),
     ("temperature,x1,x3\n", [], "1: the header has no column x2" + RULE),
-    ("T,x1\n", [], "1: the header has no column temperature" + RULE),
-    ("300,1\n", [], "1: the header has no column temperature" + RULE),
+    ("T,x1\n", [], "1: the header has no column temperature (or enthalpy)" + RULE),
+    ("300,1\n", [], "1: the header has no column temperature (or enthalpy)" + RULE),
+    ("enthalpy,x1,temperature\n", [],
+     "1: field 3: 'temperature' beside 'enthalpy' (field 1); the header names one of the two"),
     ("temperature, x1\n", [], "1: the header has no column x1" + RULE),
     ("temperature,x1,x2,x3,x4,x5\n", [],
      "1: field 6: 'x5' is no component of the mixture (x1 to x4)"),
@@ -322,7 +348,7 @@ BAD_HEADERS = [
     ("temperature,x1,temperature\n", [],
      "1: field 3: a second column 'temperature' (the first is field 1)"),
     ('"temperature,x1\n', [], "1: field 1: no closing quote"),
-    ("temperature;x1\n", [], "1: the header has no column temperature" + RULE),
+    ("temperature;x1\n", [], "1: the header has no column temperature (or enthalpy)" + RULE),
     (b"\xff\xfet\x00e\x00", [], "1: UTF-16 text; the file must be UTF-8 (or ASCII)"),
     # A column of a name the output gives a result of its own.
     ("temperature,x1,density\n", [],
@@ -428,6 +454,7 @@ class StatesErrors(unittest.TestCase):
             (["--format", "text"], "--format text cannot be used with --states (csv or json)"),
             (["--format", "xml"], "unknown format 'xml' (csv or json with --states)"),
             (["--temperature", "300"], "option --temperature cannot be used with --states"),
+            (["--enthalpy", "3"], "option --enthalpy cannot be used with --states"),
             (["--composition", "1"], "option --composition cannot be used with --states"),
             (["--states", "-"], "option --states given more than once"),
             (["--separator", "|"], "unknown separator '|' (',', ';' or tab)"),

@@ -24,7 +24,7 @@ struct known_option {
 constexpr known_option known_options[] = {
     {"library", true}, {"temperature", true}, {"composition", true},
     {"format", true},  {"help", false},       {"version", false},
-    {"states", true},  {"separator", true},
+    {"states", true},  {"separator", true},   {"enthalpy", true},
 };
 
 const known_option* find_option(const std::string& name) {
@@ -115,9 +115,10 @@ struct shared_options {
     std::vector<std::string> compositions;
 };
 
-// The options both commands share; `repeat_composition` for sweep only.
-bool read_options(const words& line, bool repeat_composition, shared_options& out,
-                  std::string& error) {
+// The options both commands share; `repeat_composition` for sweep only,
+// `temperature_optional` for eval with --enthalpy.
+bool read_options(const words& line, bool repeat_composition, bool temperature_optional,
+                  shared_options& out, std::string& error) {
     out.temperature = single_value(line, "temperature", error);
     if (!error.empty()) return false;
     if (repeat_composition) {
@@ -126,7 +127,7 @@ bool read_options(const words& line, bool repeat_composition, shared_options& ou
         out.compositions.push_back(*one);
     }
     if (!error.empty()) return false;
-    if (!out.temperature) {
+    if (!out.temperature && !temperature_optional) {
         error = "missing option --temperature";
         return false;
     }
@@ -158,7 +159,7 @@ bool read_separator(const words& line, char& out, std::string& error) {
 // options for one state may be given; the output is csv or json.
 bool parse_eval_states(const words& line, const std::string& path, eval_request& out,
                        std::string& error) {
-    for (const char* name : {"temperature", "composition"}) {
+    for (const char* name : {"temperature", "enthalpy", "composition"}) {
         if (!values_of(line, name).empty()) {
             error = std::string("option --") + name + " cannot be used with --states";
             return false;
@@ -178,11 +179,22 @@ bool parse_eval(const words& line, eval_request& out, std::string& error) {
         error = "option --separator is for eval --states only";
         return false;
     }
+    // The temperature, or the enthalpy whose temperature is sought.
+    const auto enthalpy = single_value(line, "enthalpy", error);
+    if (!error.empty()) return false;
+    if (enthalpy) {
+        if (!values_of(line, "temperature").empty()) {
+            error = "options --temperature and --enthalpy cannot be used together";
+            return false;
+        }
+        out.by_enthalpy = true;
+    }
     shared_options given;
-    if (!read_options(line, false, given, error)) return false;
-    const number_text read = parse_real(*given.temperature, out.temperature);
+    if (!read_options(line, false, enthalpy.has_value(), given, error)) return false;
+    const std::string& text = enthalpy ? *enthalpy : *given.temperature;
+    const number_text read = parse_real(text, enthalpy ? out.enthalpy : out.temperature);
     if (read != number_text::number) {
-        error = "temperature " + refusal(quoted(*given.temperature), read);
+        error = (enthalpy ? "enthalpy " : "temperature ") + refusal(quoted(text), read);
         return false;
     }
     if (!parse_composition(given.compositions.front(), out.composition, error)) return false;
@@ -199,8 +211,12 @@ bool parse_sweep(const words& line, sweep_request& out, std::string& error) {
         error = "option --separator is for eval --states only";
         return false;
     }
+    if (!values_of(line, "enthalpy").empty()) {
+        error = "option --enthalpy is for eval only";
+        return false;
+    }
     shared_options given;
-    if (!read_options(line, true, given, error)) return false;
+    if (!read_options(line, true, false, given, error)) return false;
     if (!parse_temperature_range(*given.temperature, out.temperatures, error)) return false;
     for (const std::string& text : given.compositions) {
         std::vector<double> entries;

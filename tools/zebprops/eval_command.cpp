@@ -24,14 +24,14 @@ void print_json(const eval_request& request, const state_properties& p) {
 
 // As eval --states writes a file of one state.
 void print_csv(const eval_request& request, const state_properties& p) {
-    state_csv csv(request.composition.size());
+    state_csv csv(request.composition.size(), request.by_enthalpy);
     states_file::state s;
-    s.temperature = request.temperature;
+    s.temperature = request.by_enthalpy ? request.enthalpy : request.temperature;
     std::copy(request.composition.begin(), request.composition.end(), s.x.begin());
     std::string line = csv.header();
     const std::size_t header_size = line.size();
     line.resize(header_size + csv.max_line_chars());
-    char* end = csv.put(line.data() + header_size, s, nullptr, p.values);
+    char* end = csv.put(line.data() + header_size, s, nullptr, p.values, request.temperature);
     *end++ = '\n';
     std::fwrite(line.data(), 1, static_cast<std::size_t>(end - line.data()), stdout);
 }
@@ -73,7 +73,14 @@ void print_table(const eval_request& request, const state_properties& p) {
 
 }  // namespace
 
-void run_eval(const eval_request& request, const zebprops_host::routines& lib) {
+void run_eval(const eval_request& given, const zebprops_host::routines& lib) {
+    // A state given by its enthalpy is answered at the temperature found.
+    eval_request request = given;
+    if (request.by_enthalpy) {
+        request.temperature = temperature_at_enthalpy(lib, request.enthalpy,
+                                                      request.composition.data(),
+                                                      request.composition.size());
+    }
     const state_properties p = evaluate(lib, request.temperature, request.composition);
     if (request.format == output_format::json) {
         print_json(request, p);

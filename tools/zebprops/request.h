@@ -23,6 +23,10 @@ struct eval_request {
     char separator = ',';  // its fields' separator: ',', ';' or '\t'
 
     double temperature = 0;
+    // With --enthalpy: the enthalpy whose temperature is sought, in place
+    // of `temperature`.
+    bool by_enthalpy = false;
+    double enthalpy = 0;
     std::vector<double> composition;  // one to four entries
     output_format format = output_format::table;  // csv or json with --states
 };

@@ -74,7 +74,8 @@ bool run_states(states_file& input, output_format format, const zebprops_host::r
         if (input.slot(c) == states_file::carried) carried.push_back(c);
     }
     const bool json = format == output_format::json;
-    state_csv csv(names, slots);
+    const bool by_enthalpy = input.by_enthalpy();
+    state_csv csv(names, slots, by_enthalpy);
     state_json_lines json_lines(carried, names);
     if (!json) {
         // Written by its length: a name may hold any byte, a NUL too.
@@ -99,9 +100,21 @@ bool run_states(states_file& input, output_format format, const zebprops_host::r
                 break;
             }
         }
-        const mixture_properties p = evaluate_mixture(lib, s.temperature, s.x, n);
-        char* end = json ? json_lines.put(line.get(), s, n, p, weights, input.fields())
-                         : csv.put(line.get(), s, input.fields(), p);
+        // A state given by its enthalpy is answered at the temperature found.
+        const double t =
+            by_enthalpy ? temperature_at_enthalpy(lib, s.temperature, s.x.data(), n) : s.temperature;
+        const mixture_properties p = evaluate_mixture(lib, t, s.x, n);
+        char* end;
+        if (!json) {
+            end = csv.put(line.get(), s, input.fields(), p, t);
+        } else if (by_enthalpy) {
+            states_file::state at = s;
+            at.temperature = t;
+            at.shortest_texts[states_file::temperature_slot] = {};
+            end = json_lines.put(line.get(), at, n, p, weights, input.fields());
+        } else {
+            end = json_lines.put(line.get(), s, n, p, weights, input.fields());
+        }
         *end++ = '\n';
         std::fwrite(line.get(), 1, static_cast<std::size_t>(end - line.get()), out);
     }

@@ -2,7 +2,9 @@
 // as CSV or as JSON Lines, streamed a line at a time. Each output line
 // carries the input line's other columns too: in CSV its fields in their
 // order, then the results; in JSON Lines the other columns as strings,
-// then eval's object.
+// then eval's object. A state given by its enthalpy is answered at the
+// temperature found for it, which CSV writes before the properties and
+// JSON as the object's temperature.
 #pragma once
 
 #include <cstdio>

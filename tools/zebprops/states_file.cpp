@@ -17,7 +17,7 @@ namespace zebprops_tool {
 namespace {
 
 const std::string header_rule =
-    "the header names the columns temperature and x1,...,xn (n from 1 to " +
+    "the header names the columns temperature (or enthalpy) and x1,...,xn (n from 1 to " +
     std::to_string(zebprops_host::max_components) + ") in any order, beside any others";
 
 // The k of a name x<k>, k written in decimal digits; 0 for any other name.
@@ -91,7 +91,7 @@ std::string states_file::at(std::size_t line, const std::string& field) const {
 std::string states_file::field_label(std::size_t column) const {
     if (column < slots_.size()) {
         const int slot = slots_[column];
-        if (slot == temperature_slot) return "temperature";
+        if (slot == temperature_slot) return by_enthalpy_ ? "enthalpy" : "temperature";
         if (slot != carried) return component_name(static_cast<std::size_t>(slot));
         if (plain_name(names_[column])) return names_[column];
     }
@@ -159,8 +159,18 @@ bool states_file::read_header(std::string& error) {
     for (std::size_t c = 0; c < names_.size(); ++c) {
         const std::string& name = names_[c];
         std::size_t slot = column_of.size();
-        if (name == "temperature") {
+        if (name == "temperature" || name == "enthalpy") {
+            // The state's temperature, or the enthalpy it is sought at.
+            if (column_of[temperature_slot] != names_.size() &&
+                names_[column_of[temperature_slot]] != name) {
+                error = at(record_line_, std::to_string(c + 1)) + quoted(name) + " beside " +
+                        quoted(names_[column_of[temperature_slot]]) + " (field " +
+                        std::to_string(column_of[temperature_slot] + 1) +
+                        "); the header names one of the two";
+                return false;
+            }
             slot = temperature_slot;
+            by_enthalpy_ = name == "enthalpy";
         } else if (const std::size_t k = component_number(name)) {
             if (k > zebprops_host::max_components) {
                 error = at(record_line_, std::to_string(c + 1)) + quoted(name) +
@@ -186,7 +196,8 @@ bool states_file::read_header(std::string& error) {
     for (std::size_t slot = 0; slot <= std::max<std::size_t>(components_, 1); ++slot) {
         if (!given(slot)) {
             error = at(record_line_, "") + "the header has no column " +
-                    (slot == temperature_slot ? std::string("temperature") : component_name(slot)) +
+                    (slot == temperature_slot ? std::string("temperature (or enthalpy)")
+                                              : component_name(slot)) +
                     "; " + header_rule;
             return false;
         }

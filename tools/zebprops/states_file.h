@@ -1,7 +1,8 @@
 // A CSV file of states, read a record at a time, as people write them.
 //
 // The header names the columns. Two kinds are the state's: `temperature`
-// and the composition's entries `x1` .. `xn` (n from 1 to
+// (or `enthalpy`, the enthalpy whose temperature is sought) and the
+// composition's entries `x1` .. `xn` (n from 1 to
 // zebprops_host::max_components), in any order; every other column is
 // carried along as it stands. Each later record is one state.
 //
@@ -62,6 +63,11 @@ public:
 
     // The header's n.
     std::size_t components() const { return components_; }
+
+    // Whether the header's state column is `enthalpy`, the enthalpy whose
+    // temperature is sought, in place of `temperature` (at
+    // temperature_slot, as state::temperature, either way).
+    bool by_enthalpy() const { return by_enthalpy_; }
 
     // The header's columns, in order: each one's name (unquoted) and slot.
     std::size_t columns() const { return names_.size(); }
@@ -129,6 +135,7 @@ private:
     std::size_t line_number_ = 0;    // of the last line read
     std::size_t record_line_ = 0;    // the first line of the last record
     std::size_t components_ = 0;
+    bool by_enthalpy_ = false;
     std::vector<std::string> names_;
     std::vector<int> slots_;
     std::vector<std::string_view> fields_;
