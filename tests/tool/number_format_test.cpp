@@ -30,6 +30,7 @@ using zebprops_tool::refusal;
 using zebprops_tool::shortest;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 struct reading_case {
     const char* text;
@@ -46,8 +47,8 @@ const reading_case readings[] = {
     {"5.", number_text::number, 5}, {"1e308", number_text::number, 1e308},
     {"4e-324", number_text::number, 4.9406564584124654e-324},
     {"inf", number_text::number, inf}, {"-Infinity", number_text::number, -inf},
-    {"+inf", number_text::number, inf}, {"nan", number_text::number, NAN},
-    {"NaN", number_text::number, NAN},
+    {"+inf", number_text::number, inf}, {"nan", number_text::number, nan},
+    {"NaN", number_text::number, nan},
     // Beyond the doubles, either way: refused for what it is.
     {"1e400", number_text::out_of_range, 0}, {"-1e400", number_text::out_of_range, 0},
     {"1.8e308", number_text::out_of_range, 0}, {"1e-400", number_text::out_of_range, 0},
