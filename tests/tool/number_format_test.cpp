@@ -96,7 +96,7 @@ double read(const std::string& text) {
 
 struct form_case {
     const char* text;
-    bool shortest;
+    bool shortest;  // of 16 or 17 digits: where the build decides them
 };
 
 // Yes: plain decimals as shortest() prints them. No: what it prints in
@@ -130,12 +130,23 @@ constexpr form_case forms[] = {
     {"-", false}, {"", false}, {" 1", false}, {"1 ", false}, {"1,5", false}, {"--1", false},
 };
 
+// Its significant digits: from the first that is not zero.
+std::size_t significant_digits(const std::string& text) {
+    const std::size_t first = text.find_first_of("123456789");
+    if (first == std::string::npos) return 0;
+    std::size_t digits = 0;
+    for (std::size_t k = first; k < text.size(); ++k) digits += text[k] >= '0' && text[k] <= '9';
+    return digits;
+}
+
 TEST(IsShortestForm, TableOfForms) {
     for (const form_case& c : forms) {
-        EXPECT_EQ(is_shortest_form(c.text), c.shortest) << c.text;
+        const bool decided = c.shortest && (significant_digits(c.text) <= 15 ||
+                                            zebprops_tool::decides_full_precision);
+        EXPECT_EQ(is_shortest_form(c.text), decided) << c.text;
         double value = 0;
-        EXPECT_EQ(read_shortest_form(c.text, value), c.shortest) << c.text;
-        if (c.shortest) {
+        EXPECT_EQ(read_shortest_form(c.text, value), decided) << c.text;
+        if (decided) {
             EXPECT_EQ(shortest(read(c.text)), c.text);
             EXPECT_EQ(json_number(read(c.text)), c.text);
             expect_read_as_from_chars(c.text, read(c.text));
@@ -207,7 +218,9 @@ TEST(IsShortestForm, FullPrecisionTextsAreExactWhereSaidSo) {
             }
         }
     }
-    EXPECT_GT(known, written * 9 / 10) << known << " of " << written;
+    if (zebprops_tool::decides_full_precision) {
+        EXPECT_GT(known, written * 9 / 10) << known << " of " << written;
+    }
 }
 
 }  // namespace

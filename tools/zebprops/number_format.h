@@ -117,6 +117,14 @@ private:
 // a 128-bit integer), and the text is taken as not shortest otherwise.
 bool is_shortest_form(std::string_view text);
 
+// Whether this build decides texts of 16 or 17 digits (above); without a
+// 128-bit integer it takes them as not shortest, and formats them again.
+#if defined(__SIZEOF_INT128__)
+inline constexpr bool decides_full_precision = true;
+#else
+inline constexpr bool decides_full_precision = false;
+#endif
+
 // is_shortest_form(), and when it holds, the number the text reads as (the
 // same bits as parse_real() gives) in `value`, read in the same pass.
 bool read_shortest_form(std::string_view text, double& value);
