@@ -5,7 +5,8 @@ benchmarks/states_reference.c calling the same linked library
     python3 benchmarks/scilab_array_speed.py [LIBRARY] [--states N] [--repeats R]
 
 LIBRARY defaults to the library of build/default; zebprops_load links
-the array loop from beside it. Needs Debian's scilab-cli."""
+the array loop from beside it. The functions are the ones build/default
+wrote. Needs Debian's scilab-cli."""
 
 import os
 import subprocess
@@ -22,7 +23,8 @@ def main():
         env = dict(os.environ, HOME=folder)
         subprocess.run(["scilab-cli", "-nwni", "-nb", "-quit", "-f",
                         os.path.join(HERE, "scilab_array_speed.sce"), "-args",
-                        os.path.join(SOURCE, "bindings", "scilab", "zebprops.sci"),
+                        os.path.join(SOURCE, "build", "default", "bindings", "scilab",
+                                     "zebprops.sci"),
                         os.path.abspath(args.library), reference, str(args.states),
                         str(args.repeats)], env=env, check=True)
 

@@ -1,5 +1,6 @@
-"""The tool over a million states, `eval --states` (CSV and JSON Lines) and
-`sweep` (CSV, JSON and table), against the C loop of
+"""The tool over a million states, `eval --states` (CSV and JSON Lines, and
+a file that carries other columns along) and `sweep` (CSV, JSON and
+table), against the C loop of
 benchmarks/states_reference.c calling the four routines the tool prints
 (average molecular weight, density, enthalpy, viscosity) of the same
 library, over the same states, in the same run. The tool's time is the
@@ -71,18 +72,21 @@ def main():
 
     with tempfile.TemporaryDirectory() as folder:
         reference = ctypes.CDLL(build_reference(folder)).zebprops_reference_loop_r
-        # (kind, temperatures, compositions, one composition for all).
-        kinds = [("a composition per state, 17 digits", temperatures, compositions, False),
-                 ("a composition per state, 6 digits", measured_t, measured_x, False),
-                 ("one composition", temperatures, [X] * n, True)]
+        # (kind, temperatures, compositions, one composition for all, other
+        # columns carried along: pandas' index and a quoted name).
+        kinds = [("a composition per state, 17 digits", temperatures, compositions, False, False),
+                 ("a composition per state, 6 digits", measured_t, measured_x, False, False),
+                 ("6 digits, an index and a quoted name", measured_t, measured_x, False, True),
+                 ("one composition", temperatures, [X] * n, True, False)]
         tool = [args.tool, "--library", os.path.abspath(args.library)]
         ways = {}
-        for k, (kind, ts, xs, one) in enumerate(kinds):
+        for k, (kind, ts, xs, one, carried) in enumerate(kinds):
             path = os.path.join(folder, f"states{k}.csv")
             with open(path, "w") as f:
-                f.write("temperature,x1,x2,x3,x4\n")
-                for t, x in zip(ts, xs):
-                    f.write(",".join(repr(v) for v in [t, *x]) + "\n")
+                f.write((",sample," if carried else "") + "temperature,x1,x2,x3,x4\n")
+                for i, (t, x) in enumerate(zip(ts, xs)):
+                    lead = f'{i},"probe {i % 7}, bay 2",' if carried else ""
+                    f.write(lead + ",".join(repr(v) for v in [t, *x]) + "\n")
             ways[f"C loop, {kind}"] = (
                 lambda ts=ts, xs=xs, one=one: c_floor(reference, ts, xs, not one))
             for form in ("csv", "json"):

@@ -16,8 +16,9 @@
 #   ZEBPROPS_PAGE_FACTS          the calculator page's copy, mixture.js, a
 #                                classic script beside calculator.js.
 # The Python package's copy is text for its generated module
-# (ZEBPROPS_PYTHON_PROPERTIES, written by cmake/library_names.cmake); .NET
-# and the JavaScript package take the count by configure_file().
+# (ZEBPROPS_PYTHON_PROPERTIES, written by cmake/write_python_module.cmake);
+# .NET, the JavaScript package and the Scilab functions take the count by
+# configure_file().
 block(PROPAGATE ZEBPROPS_MAX_COMPONENTS ZEBPROPS_PYTHON_PROPERTIES ZEBPROPS_PROPERTY_TABLE_CXX
       ZEBPROPS_PAGE_FACTS)
 set(header ${zebprops_SOURCE_DIR}/include/zebprops.h)

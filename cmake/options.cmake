@@ -11,27 +11,47 @@
 # presets (CMAKE_COMPILE_WARNING_AS_ERROR), never by a target's options.
 include(CMakeDependentOption)
 
-# What is built and shipped.
+# What is built and shipped. ZEBPROPS_LIBRARY_ONLY turns off at once all
+# that needs more than a C++ compiler (install rules and packages, the
+# bindings, tests, examples, benchmarks), leaving the library and, unless
+# ZEBPROPS_BUILD_TOOLS is off, the tool: the sample preset, the fuzz
+# preset and the WebAssembly build's native reference build use it. Turned
+# off again, each of those options has the value it had before.
+option(ZEBPROPS_LIBRARY_ONLY
+    "Build the library and the tool alone: no install rules, bindings, tests, examples or benchmarks"
+    OFF)
 option(ZEBPROPS_BUILD_TOOLS "Build the zebprops host tool and its manual page"
     ${PROJECT_IS_TOP_LEVEL})
-option(ZEBPROPS_INSTALL "Generate zebprops' install and packaging rules" ${PROJECT_IS_TOP_LEVEL})
-option(ZEBPROPS_BUILD_FORTRAN
+macro(zebprops_shipped_option name help default)
+    cmake_dependent_option(${name} "${help}" ${default} "NOT ZEBPROPS_LIBRARY_ONLY" OFF)
+endmacro()
+zebprops_shipped_option(ZEBPROPS_INSTALL "Generate zebprops' install and packaging rules"
+    ${PROJECT_IS_TOP_LEVEL})
+zebprops_shipped_option(ZEBPROPS_BUILD_FORTRAN
     "Build the Fortran name library (and the Fortran module, where a Fortran compiler is)"
     ${PROJECT_IS_TOP_LEVEL})
-option(ZEBPROPS_BUILD_PYTHON "Install and package the Python package" ${PROJECT_IS_TOP_LEVEL})
-option(ZEBPROPS_BUILD_WHEEL "Add the target that builds the Python wheel" ${PROJECT_IS_TOP_LEVEL})
-option(ZEBPROPS_BUILD_OCTAVE
+zebprops_shipped_option(ZEBPROPS_BUILD_PYTHON "Install and package the Python package"
+    ${PROJECT_IS_TOP_LEVEL})
+zebprops_shipped_option(ZEBPROPS_BUILD_WHEEL "Add the target that builds the Python wheel"
+    ${PROJECT_IS_TOP_LEVEL})
+zebprops_shipped_option(ZEBPROPS_BUILD_OCTAVE
     "Build the Octave MEX gateway and add the target that writes the Octave package"
     ${PROJECT_IS_TOP_LEVEL})
-option(ZEBPROPS_BUILD_OXT
+zebprops_shipped_option(ZEBPROPS_BUILD_OXT
     "Add the target that writes the LibreOffice Calc extension (.oxt)" ${PROJECT_IS_TOP_LEVEL})
 # Windows x64 and 32-bit stdcall builds: the Excel add-in, which Excel
 # calls with stdcall on 32-bit Windows (the cdecl build makes none).
-option(ZEBPROPS_BUILD_XLL "Build the Excel add-in (.xll) in a Windows build" ${PROJECT_IS_TOP_LEVEL})
-option(ZEBPROPS_BUILD_TESTS "Build the tests" ${PROJECT_IS_TOP_LEVEL})
-option(ZEBPROPS_BUILD_EXAMPLES "Build the example hosts" ${PROJECT_IS_TOP_LEVEL})
-option(ZEBPROPS_BUILD_BENCHMARKS "Build the benchmarks (needs Google Benchmark)" OFF)
+zebprops_shipped_option(ZEBPROPS_BUILD_XLL "Build the Excel add-in (.xll) in a Windows build"
+    ${PROJECT_IS_TOP_LEVEL})
+zebprops_shipped_option(ZEBPROPS_BUILD_TESTS "Build the tests" ${PROJECT_IS_TOP_LEVEL})
+zebprops_shipped_option(ZEBPROPS_BUILD_EXAMPLES "Build the example hosts" ${PROJECT_IS_TOP_LEVEL})
+zebprops_shipped_option(ZEBPROPS_BUILD_BENCHMARKS
+    "Build the benchmarks (needs Google Benchmark)" OFF)
 option(ZEBPROPS_BUILD_FUZZERS "Build the libFuzzer targets (needs clang)" OFF)
+# The array loop is built wherever something shipped uses it (the Python
+# package, the install rules); this asks for it in a library-only build
+# too, as the WebAssembly build's native reference does.
+option(ZEBPROPS_BUILD_ARRAYS "Build the array loop even where nothing shipped needs it" OFF)
 
 # 32-bit Windows has two calling conventions, and zebprops.dll is built in
 # each: __stdcall by default (VBA's Declare needs it), __cdecl on request

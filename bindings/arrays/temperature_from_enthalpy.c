@@ -133,6 +133,7 @@
 #include <stddef.h>
 #include <string.h>
 
+#include "array_shape.h"
 #include "enthalpy_rounding_bound.h"
 #include "zebprops_arrays.h"
 
@@ -474,14 +475,9 @@ int64_t zebprops_arrays_temperature_from_enthalpy_apply(
 {
     if (!enthalpy)
         return ZEBPROPS_ARRAYS_BAD_ROUTINE;
-    if (ndim < 0 || ndim > ZEBPROPS_ARRAYS_MAX_DIMENSIONS)
-        return ZEBPROPS_ARRAYS_BAD_SHAPE;
-    for (int64_t k = 0; k < ndim; ++k)
-        if (shape[k] < 0)
-            return ZEBPROPS_ARRAYS_BAD_SHAPE;
-    for (int64_t k = 0; k < ndim; ++k)
-        if (shape[k] == 0)
-            return ZEBPROPS_ARRAYS_OK;
+    const int64_t shape_status = zebprops_array_shape(ndim, shape);
+    if (shape_status != 0)
+        return shape_status < 0 ? shape_status : ZEBPROPS_ARRAYS_OK;
 
     /* An odometer over the indices, each step moving the three bases. */
     int64_t index[ZEBPROPS_ARRAYS_MAX_DIMENSIONS] = {0};

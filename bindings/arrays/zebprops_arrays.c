@@ -5,6 +5,8 @@
 
 #include <stddef.h>
 
+#include "array_shape.h"
+
 enum { work_size = 2 + ZEBPROPS_MAX_COMPONENTS };
 
 /* Positions in work: temperature 1, unread second value 2, composition 3. */
@@ -65,14 +67,9 @@ int64_t zebprops_arrays_apply(zebprops_mixture_fn routine, int64_t slot5_count, 
         return ZEBPROPS_ARRAYS_BAD_ROUTINE;
     if (!slot5_of(slot5_count))
         return ZEBPROPS_ARRAYS_BAD_POSITIONS;
-    if (ndim < 0 || ndim > ZEBPROPS_ARRAYS_MAX_DIMENSIONS)
-        return ZEBPROPS_ARRAYS_BAD_SHAPE;
-    for (int64_t k = 0; k < ndim; ++k)
-        if (shape[k] < 0)
-            return ZEBPROPS_ARRAYS_BAD_SHAPE;
-    for (int64_t k = 0; k < ndim; ++k)
-        if (shape[k] == 0)
-            return ZEBPROPS_ARRAYS_OK;
+    const int64_t shape_status = zebprops_array_shape(ndim, shape);
+    if (shape_status != 0)
+        return shape_status < 0 ? shape_status : ZEBPROPS_ARRAYS_OK;
 
     const struct states s = describe(routine, slot5_count, ncomp, x_entry_stride);
     if (ndim == 0) {

@@ -52,7 +52,11 @@
 
 #include "zebprops.h"
 
-#if defined(_WIN32)
+#if defined(ZEBPROPS_ARRAYS_COMPILED_IN)
+/* Compiled into a program of its own (the tool, which calls the search on
+ * the routine it resolved): nothing exported or imported. */
+#define ZEBPROPS_ARRAYS_API
+#elif defined(_WIN32)
 #if defined(ZEBPROPS_ARRAYS_BUILDING)
 #define ZEBPROPS_ARRAYS_API __declspec(dllexport)
 #else

@@ -17,8 +17,12 @@ if(NOT ZEBPROPS_QEMU_AARCH64)
     return()
 endif()
 
-if(NOT DEFINED ZEBPROPS_AARCH64_SYSROOT)
-    set(ZEBPROPS_AARCH64_SYSROOT /usr/aarch64-linux-gnu)
+# The root is the toolchain's (cmake/toolchains/aarch64-linux-gnu.cmake),
+# the one the programs were linked against.
+if(NOT ZEBPROPS_AARCH64_SYSROOT)
+    message(FATAL_ERROR "ZEBPROPS_AARCH64_SYSROOT names the aarch64 root that qemu-user runs "
+                        "the programs in; configure with the linux-aarch64 preset, whose "
+                        "toolchain sets it, or give it with -DZEBPROPS_AARCH64_SYSROOT=PATH.")
 endif()
 
 # The CPU is the ARMv8.0-A baseline the compiler targets by default, so an

@@ -111,8 +111,8 @@ string(JOIN "\n" CPACK_DEBIAN_ARRAYS_DESCRIPTION
 string(JOIN "\n" CPACK_DEBIAN_DEV_DESCRIPTION
     "properties of a four-component liquid mixture (development files)" ${about}
     "This package holds the C header, the link for linking with -lzebprops, the"
-    "CMake package (find_package(zebprops)), the pkg-config file and the Fortran"
-    "module's source.")
+    "CMake package (find_package(zebprops)), the pkg-config file, the Fortran"
+    "module's source, the C# binding and the Scilab functions.")
 string(JOIN "\n" CPACK_DEBIAN_TOOL_DESCRIPTION
     "command-line tool for the zebprops mixture properties" ${about}
     "This package holds the zebprops tool: eval prints every property of one"

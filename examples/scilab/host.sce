@@ -1,9 +1,9 @@
-// A Scilab host using bindings/scilab/zebprops.sci, which calls the library
+// A Scilab host using the zebprops functions, which call the library
 // through link() and call(), so no compiler is needed.
-// Run: scilab-cli -nwni -nb -quit -f examples/scilab/host.sce -args path/to/libzebprops.so.1
+// Run: scilab-cli -nwni -nb -quit -f examples/scilab/host.sce
+//          -args path/to/zebprops.sci path/to/libzebprops.so.1
 args = sciargs();
-here = get_absolute_file_path("host.sce");
-exec(fullfile(here, "..", "..", "bindings", "scilab", "zebprops.sci"), -1);
+exec(args($ - 1), -1);
 zebprops_load(args($));
 
 x = [0.1 0.2 0.3 0.4];  // component k is entry k, in any scale

@@ -65,6 +65,14 @@ class EachArtifactNamesTheBuiltFile(unittest.TestCase):
         self.assertIn(BUILT_LIBRARY, names)
         self.assertIn(BUILT_LOOP, names)
 
+    def test_the_scilab_functions_look_for_both_systems_loops(self):
+        with open(ENV["ZEBPROPS_SCILAB_FUNCTIONS"], encoding="utf-8") as f:
+            source = f.read()
+        self.assertNotIn("@", source, "a placeholder of the template was left")
+        names = re.findall(r'^        name = "([^"]+)";$', source, re.MULTILINE)
+        self.assertEqual(names, [library_files.WINDOWS_LOOP, library_files.LINUX_LOOP])
+        self.assertIn(BUILT_LOOP, names)
+
     def test_the_library_under_test_is_the_built_file(self):
         self.assertEqual(os.path.basename(LIBRARY), BUILT_LIBRARY)
 

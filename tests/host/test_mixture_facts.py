@@ -1,8 +1,9 @@
 """The mixture's facts are written once: the number of components in
 include/zebprops.h, the property table in host/properties.csv. The build
 reads each once (cmake/mixture_facts.cmake) and writes every copy a layer
-that cannot include the header or read the table needs; the VBA module and
-the Scilab functions, which run unbuilt, keep a literal of the count. This
+that cannot include the header or read the table needs (the Scilab
+functions among them); the VBA module, which runs unbuilt, keeps a literal
+of the count. This
 checks that every copy says what its source says, so that a change of
 either that a copy missed fails here."""
 
@@ -54,7 +55,7 @@ class TheNumberOfComponents(unittest.TestCase):
             ENV["ZEBPROPS_DOTNET_SOURCE"]: r"public const int MaxComponents = (\d+);",
             os.path.join(SOURCE, "bindings", "excel", "zebprops.bas"):
                 r"^Private Const MAX_COMPONENTS As Long = (\d+)$",
-            os.path.join(SOURCE, "bindings", "scilab", "zebprops.sci"):
+            ENV["ZEBPROPS_SCILAB_FUNCTIONS"]:
                 r"^function n = zebprops__max_components\(\)\n    n = (\d+);$",
         }
         for path, pattern in literal.items():

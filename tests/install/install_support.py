@@ -57,8 +57,9 @@ def expected_files_by_component():
         d["libdir"] + "/libzebprops_fortran.a",
         d["libdir"] + "/pkgconfig/zebprops-fortran.pc",
     } if ENV.get("ZEBPROPS_FORTRAN_NAME_LIBRARY") == "1" else set()
-    # So does the C# binding's source.
-    dotnet = {d["datadir"] + "/zebprops/dotnet/Zebprops.cs"} \
+    # So do the C# binding's source and the Scilab functions.
+    dotnet = {d["datadir"] + "/zebprops/dotnet/Zebprops.cs",
+              d["datadir"] + "/zebprops/scilab/zebprops.sci"} \
         if ENV.get("ZEBPROPS_DOTNET_BINDING") == "1" else set()
     return {
         "runtime": {d["libdir"] + "/" + soname()},

@@ -19,9 +19,10 @@ LIBRARY, LOOP = "bin/" + WINDOWS_LIBRARY, "bin/" + WINDOWS_LOOP
 VERSION = ENV["ZEBPROPS_VERSION"]
 WORK = os.path.join(ENV["ZEBPROPS_INSTALL_WORK"], "zip")
 CONVENTION = ENV.get("ZEBPROPS_CONVENTION", "")
-# The C# binding's source ships with the development files of builds that
-# build the bindings.
-DOTNET_BINDING = {ENV["ZEBPROPS_INSTALL_DATADIR"] + "/zebprops/dotnet/Zebprops.cs"} \
+# The C# binding's source and the Scilab functions ship with the
+# development files of builds that build the bindings.
+DOTNET_BINDING = {ENV["ZEBPROPS_INSTALL_DATADIR"] + "/zebprops/dotnet/Zebprops.cs",
+                  ENV["ZEBPROPS_INSTALL_DATADIR"] + "/zebprops/scilab/zebprops.sci"} \
     if ENV.get("ZEBPROPS_DOTNET_BINDING") == "1" else set()
 # The Excel add-in beside the DLL, in the builds that make one (x64 and
 # 32-bit stdcall).

@@ -3,7 +3,9 @@ unknown options), eval's output as a table and as JSON with values
 bit-identical to direct calls of the library and its exact printed text,
 and its errors."""
 
+import ctypes
 import json
+import math
 import os
 import re
 import shutil
@@ -56,8 +58,9 @@ class CommandLine(unittest.TestCase):
             with self.subTest(args=args):
                 usage = self.answer(*args)
                 self.assertTrue(usage.startswith("usage: zebprops "), usage)
-                for names in ["eval", "sweep", "--library PATH", "--format table|json",
-                              "--format table|csv|json", "--version", "--help | -h | help"]:
+                for names in ["eval", "sweep", "--library PATH", "--format csv|json",
+                              "--format table|csv|json", "--separator ,|;|tab", "--version",
+                              "--help | -h | help"]:
                     self.assertIn(names, usage)
 
     def test_help_and_version_are_the_same_from_either_spelling(self):
@@ -85,7 +88,9 @@ class EvalJson(unittest.TestCase):
             want = self.direct.single(name, temperature, composition)
             got = out[key]
             if want != want or abs(want) == float("inf"):
-                self.assertIsNone(got, key)
+                # JSON has no such numbers: a string that float() reads back.
+                self.assertIsInstance(got, str, key)
+                self.assertEqual(repr(float(got)), repr(want), key)
             else:
                 self.assertEqual(float(got).hex(), want.hex(), key)
         self.assertEqual([float(x).hex() for x in out["molecular_weights"]],
@@ -103,12 +108,18 @@ class EvalJson(unittest.TestCase):
             with self.subTest(temperature=temperature, composition=composition):
                 self.check_state(temperature, composition)
 
-    def test_non_finite_values_are_null(self):
-        done = run("--library", LIBRARY, "eval", "--temperature", "300",
-                   "--composition", "0,0,0,0", "--format", "json")
-        out = json.loads(done.stdout)
-        self.assertIsNone(out["average_molecular_weight"])  # 0/0
-        self.assertEqual(out["density"], 0.0)
+    def test_non_finite_values_are_told_apart(self):
+        # NaN, an infinity and its negative each have a string of their own,
+        # as every JSON reader takes them: at 0 K the viscosity is infinite,
+        # at NaN K NaN, and an entry of -inf makes it -inf.
+        for temperature, composition, key, form in [
+                ("300", "0,0,0,0", "average_molecular_weight", "NaN"),  # 0/0
+                ("0", "1", "viscosity", "Infinity"), ("nan", "1", "viscosity", "NaN"),
+                ("300", "-inf", "viscosity", "-Infinity"), ("300", "-inf", "composition", ["-Infinity"])]:
+            with self.subTest(temperature=temperature, key=key):
+                done = run("--library", LIBRARY, "eval", "--temperature", temperature,
+                           "--composition", composition, "--format", "json")
+                self.assertEqual(json.loads(done.stdout)[key], form)
 
     def test_negative_zero_keeps_its_sign(self):
         # At the reference temperature a negative entry gives an enthalpy of -0.
@@ -123,6 +134,79 @@ class EvalJson(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(json.loads(done.stdout)["average_molecular_weight"],
                          106.16799926757812)
+
+
+def loop_temperature(h, composition):
+    """The temperature the search beside the array loop gives for h, on the
+    library under test's QV72NL_ZEBENTH: the answer the tool must give."""
+    direct = DirectCalls(LIBRARY)
+    loop = ctypes.CDLL(os.environ["ZEBPROPS_ARRAYS_LIBRARY"])
+    search = loop.zebprops_arrays_temperature_from_enthalpy
+    search.restype = ctypes.c_double
+    search.argtypes = [ctypes.c_void_p, ctypes.c_double, ctypes.POINTER(ctypes.c_double),
+                       ctypes.c_int64]
+    x = (ctypes.c_double * len(composition))(*composition)
+    return search(ctypes.cast(direct.lib.QV72NL_ZEBENTH, ctypes.c_void_p), h, x, len(composition))
+
+
+# (h, composition): round trips, the domain's ends, beyond them, and
+# refusals (NaN h, all-zero and negative compositions).
+BY_ENTHALPY = [
+    (3.79685537001191, [0.5, 0.5]),  # ENTH(300 K)
+    (0.0, [1.0]), (-0.0, [0.1, 0.2, 0.3, 0.4]),  # t_ref
+    (1e9, [0.25] * 4), (-1e9, [1.0, 2.0]), (float("inf"), [1.0]),
+    (12.345, [0.0, 0.0, 1.0]), (float("nan"), [1.0]), (1.0, [0.0, 0.0]), (1.0, [1.0, -1.0]),
+]
+
+
+class EvalByEnthalpy(unittest.TestCase):
+    """eval --enthalpy H: the temperature the contract gives, then every
+    property at it, exactly as eval --temperature at that temperature."""
+
+    def test_the_temperature_found_and_the_state_there(self):
+        for h, x in BY_ENTHALPY:
+            with self.subTest(h=h, x=x):
+                want = loop_temperature(h, x)
+                composition = ",".join(map(repr, x))
+                args = ["--library", LIBRARY, "eval", "--composition", composition]
+                for form in ("json", "table", "csv"):
+                    got = run(*args, "--enthalpy", repr(h), "--format", form)
+                    at = run(*args, "--temperature", repr(want), "--format", form)
+                    self.assertEqual((got.returncode, got.stderr), (0, ""))
+                    if form != "csv":
+                        self.assertEqual(got.stdout, at.stdout, form)
+                        continue
+                    # As eval --states writes a file of that one state: the
+                    # enthalpy as read, then the temperature found.
+                    header, line = got.stdout.splitlines()
+                    at_header, at_line = at.stdout.splitlines()
+                    self.assertEqual(header, at_header.replace("temperature,", "enthalpy,", 1)
+                                     .replace(",average", ",temperature,average", 1))
+                    fields = line.split(",")
+                    self.assertEqual(repr(float(fields[0])), repr(h))
+                    self.assertEqual(fields[len(x) + 1], at_line.split(",")[0])
+                    self.assertEqual(fields[len(x) + 2:], at_line.split(",")[len(x) + 1:])
+                found = json.loads(run(*args, "--enthalpy", repr(h), "--format",
+                                       "json").stdout)["temperature"]
+                self.assertEqual(repr(float(found)), repr(want))
+                if not math.isnan(want):
+                    self.assertTrue(200.0 <= float(found) <= 2000.0)
+
+    def test_refusals(self):
+        good = ["--library", LIBRARY, "eval", "--composition", "1"]
+        for args, error in [
+                (good + ["--enthalpy", "3", "--temperature", "300"],
+                 "options --temperature and --enthalpy cannot be used together"),
+                (good + ["--enthalpy", "abc"], "enthalpy 'abc' is not a number"),
+                (good + ["--enthalpy", "1e400"], "enthalpy '1e400' is out of range"),
+                (good + ["--enthalpy", "3", "--enthalpy", "4"],
+                 "option --enthalpy given more than once"),
+                (["sweep", "--enthalpy", "3", "--temperature", "1:2:1", "--composition", "1"],
+                 "option --enthalpy is for eval only")]:
+            with self.subTest(args=args):
+                done = run(*args)
+                self.assertEqual((done.returncode, done.stdout, done.stderr),
+                                 (2, "", f"zebprops: {error}\n"))
 
 
 class EvalTable(unittest.TestCase):
@@ -207,7 +291,7 @@ viscosity                 inf                 Pa·s
      '{"temperature": 1e-300, "composition": [1e-300, 3], '
      '"average_molecular_weight": 120.19499969482422, "molecular_weights": '
      '[106.16799926757812, 120.19499969482422], "density": 862, '
-     '"enthalpy": 32.25682777882693, "viscosity": null}\n'),
+     '"enthalpy": 32.25682777882693, "viscosity": "Infinity"}\n'),
     (["--temperature", "-0", "--composition", "-0,1"], """\
 property                  value               unit
 temperature               -0                  K
@@ -257,7 +341,7 @@ enthalpy                  0                   kJ/mol
 viscosity                 0                   Pa·s
 """),
     (["--temperature", "300", "--composition", "0,0,0,0", "--format", "json"],
-     '{"temperature": 300, "composition": [0, 0, 0, 0], "average_molecular_weight": null, '
+     '{"temperature": 300, "composition": [0, 0, 0, 0], "average_molecular_weight": "NaN", '
      '"molecular_weights": [106.16799926757812, 120.19499969482422, 106.16799926757812, '
      '106.16799926757812], "density": 0, "enthalpy": 0, "viscosity": 0}\n'),
     (["--temperature", "nan", "--composition", "1"], """\
@@ -271,9 +355,13 @@ enthalpy                  nan                 kJ/mol
 viscosity                 nan                 Pa·s
 """),
     (["--temperature", "nan", "--composition", "1", "--format", "json"],
-     '{"temperature": null, "composition": [1], "average_molecular_weight": 106.16799926757812, '
-     '"molecular_weights": [106.16799926757812], "density": 867, "enthalpy": null, '
-     '"viscosity": null}\n'),
+     '{"temperature": "NaN", "composition": [1], "average_molecular_weight": 106.16799926757812, '
+     '"molecular_weights": [106.16799926757812], "density": 867, "enthalpy": "NaN", '
+     '"viscosity": "NaN"}\n'),
+    (["--temperature", "298.15", "--composition", "0.1,0.2,0.3,0.4", "--format", "csv"],
+     "temperature,x1,x2,x3,x4,average_molecular_weight,density,enthalpy,viscosity\n"
+     "298.15,0.1,0.2,0.3,0.4,108.97339935302735,862.68197927135,3.2769954812098216,"
+     "0.0006187357817917062\n"),
 ]
 
 
@@ -307,11 +395,16 @@ class Errors(unittest.TestCase):
             (good + ["--composition", "1,,2"], "is not a number"),
             (["--library", LIBRARY, "eval", "--temperature", "30O", "--composition", "1"],
              "temperature '30O' is not a number"),
+            # A decimal beyond the doubles is out of range, not read as infinity or 0.
+            (["--library", LIBRARY, "eval", "--temperature", "1e400", "--composition", "1"],
+             "temperature '1e400' is out of range"),
+            (good + ["--composition", "0.5,-1e400"], "composition entry '-1e400' is out of range"),
+            (good + ["--composition", "1e-400"], "composition entry '1e-400' is out of range"),
+            (good + ["--composition", "+-1"], "composition entry '+-1' is not a number"),
             (["--library", LIBRARY, "eval", "--composition", "1"], "missing option --temperature"),
             (good, "missing option --composition"),
             (good + ["--composition", "1", "--format", "xml"],
-             "unknown format 'xml' (table or json)"),
-            (good + ["--composition", "1", "--format", "csv"], "unknown format 'csv'"),
+             "unknown format 'xml' (table, csv or json)"),
             (good + ["--composition", "1", "--composition", "1"],
              "--composition given more than once"),
             (good + ["--composition", "1", "--pressure", "1"], "unknown option --pressure"),

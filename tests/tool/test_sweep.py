@@ -150,14 +150,17 @@ class SweepJson(unittest.TestCase):
     direct = DirectCalls(LIBRARY)
 
     def test_an_array_of_states(self):
-        done = sweep("--temperature", "250:300:25", "--composition", "1,2",
+        # From 0 K, where the viscosity is infinite; the zero composition
+        # gives NaN.
+        done = sweep("--temperature", "0:300:25", "--composition", "1,2",
                      "--composition", "0,0,0,0", "--format", "json")
         self.assertEqual(done.returncode, 0, done.stderr)
         # parse_int keeps "-0" a negative zero.
         states = json.loads(done.stdout, parse_int=float)
-        self.assertEqual(len(states), 6)
+        temperatures = [25.0 * i for i in range(13)]
+        self.assertEqual(len(states), 2 * len(temperatures))
         for state, (x, t) in zip(states, [(x, t) for x in ([1.0, 2.0], [0.0] * 4)
-                                          for t in (250.0, 275.0, 300.0)]):
+                                          for t in temperatures]):
             self.assertEqual(list(state), ["composition", "temperature",
                                            "average_molecular_weight", "density", "enthalpy",
                                            "viscosity"])
@@ -165,8 +168,10 @@ class SweepJson(unittest.TestCase):
             self.assertEqual(state["temperature"], t)
             for key, name in PROPERTIES:
                 want = self.direct.single(name, t, x)
-                if math.isnan(want):
-                    self.assertIsNone(state[key], key)  # JSON has no NaN
+                if not math.isfinite(want):
+                    # JSON has no NaN or infinity: a string that float() reads back.
+                    self.assertEqual(repr(float(state[key])), repr(want), key)
+                    self.assertIsInstance(state[key], str, key)
                 else:
                     self.assertEqual(state[key].hex(), want.hex(), key)
 
@@ -210,6 +215,8 @@ class SweepErrors(unittest.TestCase):
             (["--temperature", "0:1000000:1"] + one, "has more than 1000000 points"),
             (["--temperature", "-1e308:1e308:1e-300"] + one, "has more than 1000000 points"),
             (["--temperature", "250:4x0:5"] + one, "'4x0' is not a number"),
+            (["--temperature", "250:1e400:5"] + one,
+             "temperature range '250:1e400:5': '1e400' is out of range"),
             (["--temperature", "250:inf:5"] + one, "'inf' is not a finite number"),
             (["--temperature", "nan:300:5"] + one, "'nan' is not a finite number"),
             (["--temperature", "250:300:5", "--composition", "1", "--composition", "1,2,3,4,5"],

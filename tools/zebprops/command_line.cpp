@@ -1,10 +1,15 @@
 #include "command_line.h"
 
-#include <charconv>
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
+#include <string_view>
 #include <utility>
 
+#include "error_text.h"
 #include "host/state_layout.h"
+#include "number_format.h"
 #include "temperature_range.h"
 
 namespace zebprops_tool {
@@ -19,7 +24,7 @@ struct known_option {
 constexpr known_option known_options[] = {
     {"library", true}, {"temperature", true}, {"composition", true},
     {"format", true},  {"help", false},       {"version", false},
-    {"states", true},
+    {"states", true},  {"separator", true},   {"enthalpy", true},
 };
 
 const known_option* find_option(const std::string& name) {
@@ -56,14 +61,64 @@ std::optional<std::string> single_value(const words& line, const std::string& na
     return values.front();
 }
 
+struct format_name {
+    std::string_view name;
+    output_format format;
+};
+
+// Every output format by its name; "text" was eval's name for the table
+// before sweep had one.
+constexpr format_name format_names[] = {{"table", output_format::table},
+                                        {"text", output_format::table},
+                                        {"csv", output_format::csv},
+                                        {"json", output_format::json}};
+
+// --format, given at most once, as one of the names a command `accepts`
+// (its first the default, which `out` keeps when --format is not given).
+// Names the errors after `with_states` for eval --states.
+bool read_format(const words& line, std::initializer_list<std::string_view> accepts,
+                 bool with_states, output_format& out, std::string& error) {
+    const auto given = single_value(line, "format", error);
+    if (!error.empty()) return false;
+    if (!given) return true;
+    const auto accepted = [&](std::string_view name) {
+        return std::find(accepts.begin(), accepts.end(), name) != accepts.end();
+    };
+    for (const format_name& f : format_names) {
+        if (*given == f.name && accepted(f.name)) {
+            out = f.format;
+            return true;
+        }
+    }
+    // "table, csv or json": the names taken, the old alias left out.
+    std::vector<std::string_view> shown;
+    std::copy_if(accepts.begin(), accepts.end(), std::back_inserter(shown),
+                 [](std::string_view name) { return name != "text"; });
+    std::string names;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        if (k) names += k + 1 == shown.size() ? " or " : ", ";
+        names += shown[k];
+    }
+    const bool known = std::any_of(std::begin(format_names), std::end(format_names),
+                                   [&](const format_name& f) { return *given == f.name; });
+    if (with_states && known) {
+        error = "--format " + *given + " cannot be used with --states (" + names + ")";
+    } else {
+        error = "unknown format " + quoted(*given) + " (" + names +
+                (with_states ? " with --states" : "") + ")";
+    }
+    return false;
+}
+
 struct shared_options {
-    std::optional<std::string> temperature, format;
+    std::optional<std::string> temperature;
     std::vector<std::string> compositions;
 };
 
-// The options both commands share; `repeat_composition` for sweep only.
-bool read_options(const words& line, bool repeat_composition, shared_options& out,
-                  std::string& error) {
+// The options both commands share; `repeat_composition` for sweep only,
+// `temperature_optional` for eval with --enthalpy.
+bool read_options(const words& line, bool repeat_composition, bool temperature_optional,
+                  shared_options& out, std::string& error) {
     out.temperature = single_value(line, "temperature", error);
     if (!error.empty()) return false;
     if (repeat_composition) {
@@ -72,9 +127,7 @@ bool read_options(const words& line, bool repeat_composition, shared_options& ou
         out.compositions.push_back(*one);
     }
     if (!error.empty()) return false;
-    out.format = single_value(line, "format", error);
-    if (!error.empty()) return false;
-    if (!out.temperature) {
+    if (!out.temperature && !temperature_optional) {
         error = "missing option --temperature";
         return false;
     }
@@ -85,59 +138,68 @@ bool read_options(const words& line, bool repeat_composition, shared_options& ou
     return true;
 }
 
+// --separator for eval --states: ',' (the default), ';' or a tab, by its
+// name "tab" or as itself.
+bool read_separator(const words& line, char& out, std::string& error) {
+    const auto given = single_value(line, "separator", error);
+    if (!error.empty()) return false;
+    if (!given) return true;
+    if (*given == "," || *given == ";" || *given == "\t") {
+        out = given->front();
+    } else if (*given == "tab") {
+        out = '\t';
+    } else {
+        error = "unknown separator " + quoted(*given) + " (',', ';' or tab)";
+        return false;
+    }
+    return true;
+}
+
 // eval --states FILE: the states come from the file, so neither of the
 // options for one state may be given; the output is csv or json.
 bool parse_eval_states(const words& line, const std::string& path, eval_request& out,
                        std::string& error) {
-    for (const char* name : {"temperature", "composition"}) {
+    for (const char* name : {"temperature", "enthalpy", "composition"}) {
         if (!values_of(line, name).empty()) {
             error = std::string("option --") + name + " cannot be used with --states";
             return false;
         }
     }
+    if (!read_separator(line, out.separator, error)) return false;
     out.states = path;
     out.format = output_format::csv;
-    const auto format = single_value(line, "format", error);
-    if (!error.empty()) return false;
-    if (format) {
-        if (*format == "csv") {
-            out.format = output_format::csv;
-        } else if (*format == "json") {
-            out.format = output_format::json;
-        } else if (*format == "table" || *format == "text") {
-            error = "--format " + *format + " cannot be used with --states (csv or json)";
-            return false;
-        } else {
-            error = "unknown format '" + *format + "' (csv or json with --states)";
-            return false;
-        }
-    }
-    return true;
+    return read_format(line, {"csv", "json"}, true, out.format, error);
 }
 
 bool parse_eval(const words& line, eval_request& out, std::string& error) {
     const auto states = single_value(line, "states", error);
     if (!error.empty()) return false;
     if (states) return parse_eval_states(line, *states, out, error);
+    if (!values_of(line, "separator").empty()) {
+        error = "option --separator is for eval --states only";
+        return false;
+    }
+    // The temperature, or the enthalpy whose temperature is sought.
+    const auto enthalpy = single_value(line, "enthalpy", error);
+    if (!error.empty()) return false;
+    if (enthalpy) {
+        if (!values_of(line, "temperature").empty()) {
+            error = "options --temperature and --enthalpy cannot be used together";
+            return false;
+        }
+        out.by_enthalpy = true;
+    }
     shared_options given;
-    if (!read_options(line, false, given, error)) return false;
-    if (!parse_real(*given.temperature, out.temperature)) {
-        error = "temperature '" + *given.temperature + "' is not a number";
+    if (!read_options(line, false, enthalpy.has_value(), given, error)) return false;
+    const std::string& text = enthalpy ? *enthalpy : *given.temperature;
+    const number_text read = parse_real(text, enthalpy ? out.enthalpy : out.temperature);
+    if (read != number_text::number) {
+        error = (enthalpy ? "enthalpy " : "temperature ") + refusal(quoted(text), read);
         return false;
     }
     if (!parse_composition(given.compositions.front(), out.composition, error)) return false;
-    if (given.format) {
-        // "text" was eval's name for the table before sweep had one.
-        if (*given.format == "table" || *given.format == "text") {
-            out.format = output_format::table;
-        } else if (*given.format == "json") {
-            out.format = output_format::json;
-        } else {
-            error = "unknown format '" + *given.format + "' (table or json)";
-            return false;
-        }
-    }
-    return true;
+    out.format = output_format::table;
+    return read_format(line, {"table", "text", "csv", "json"}, false, out.format, error);
 }
 
 bool parse_sweep(const words& line, sweep_request& out, std::string& error) {
@@ -145,27 +207,24 @@ bool parse_sweep(const words& line, sweep_request& out, std::string& error) {
         error = "option --states is for eval only";
         return false;
     }
+    if (!values_of(line, "separator").empty()) {
+        error = "option --separator is for eval --states only";
+        return false;
+    }
+    if (!values_of(line, "enthalpy").empty()) {
+        error = "option --enthalpy is for eval only";
+        return false;
+    }
     shared_options given;
-    if (!read_options(line, true, given, error)) return false;
+    if (!read_options(line, true, false, given, error)) return false;
     if (!parse_temperature_range(*given.temperature, out.temperatures, error)) return false;
     for (const std::string& text : given.compositions) {
         std::vector<double> entries;
         if (!parse_composition(text, entries, error)) return false;
         out.compositions.push_back(std::move(entries));
     }
-    if (given.format) {
-        if (*given.format == "table") {
-            out.format = output_format::table;
-        } else if (*given.format == "csv") {
-            out.format = output_format::csv;
-        } else if (*given.format == "json") {
-            out.format = output_format::json;
-        } else {
-            error = "unknown format '" + *given.format + "' (table, csv or json)";
-            return false;
-        }
-    }
-    return true;
+    out.format = output_format::table;
+    return read_format(line, {"table", "csv", "json"}, false, out.format, error);
 }
 
 }  // namespace
@@ -251,15 +310,6 @@ bool parse_command_line(int argc, char** argv, request& out, std::string& error)
     return false;
 }
 
-bool parse_real(std::string_view text, double& value) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+') ++first;  // from_chars takes no sign
-    if (first == last) return false;
-    const auto [end, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && end == last;
-}
-
 bool parse_composition(const std::string& text, std::vector<double>& entries,
                        std::string& error) {
     entries.clear();
@@ -273,8 +323,9 @@ bool parse_composition(const std::string& text, std::vector<double>& entries,
         const std::string item =
             text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         double value;
-        if (!parse_real(item, value)) {
-            error = "composition entry '" + item + "' is not a number";
+        const number_text read = parse_real(item, value);
+        if (read != number_text::number) {
+            error = "composition entry " + refusal(quoted(item), read);
             return false;
         }
         entries.push_back(value);

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "request.h"
@@ -18,9 +17,6 @@ namespace zebprops_tool {
 // in `error` (an unknown option or command, a missing or repeated option, a
 // value that does not parse).
 bool parse_command_line(int argc, char** argv, request& out, std::string& error);
-
-// A whole string as a binary64 ("nan" and "inf" accepted, a leading '+' too).
-bool parse_real(std::string_view text, double& value);
 
 // "x1,x2,..." with one to four entries.
 bool parse_composition(const std::string& text, std::vector<double>& entries,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "number_format.h"
+#include "state_csv.h"
 #include "state_json.h"
 #include "state_properties.h"
 
@@ -19,6 +20,20 @@ void print_json(const eval_request& request, const state_properties& p) {
                                json_list(p.molecular_weights));
     *end++ = '\n';
     std::fwrite(text, 1, static_cast<std::size_t>(end - text), stdout);
+}
+
+// As eval --states writes a file of one state.
+void print_csv(const eval_request& request, const state_properties& p) {
+    state_csv csv(request.composition.size(), request.by_enthalpy);
+    states_file::state s;
+    s.temperature = request.by_enthalpy ? request.enthalpy : request.temperature;
+    std::copy(request.composition.begin(), request.composition.end(), s.x.begin());
+    std::string line = csv.header();
+    const std::size_t header_size = line.size();
+    line.resize(header_size + csv.max_line_chars());
+    char* end = csv.put(line.data() + header_size, s, nullptr, p.values, request.temperature);
+    *end++ = '\n';
+    std::fwrite(line.data(), 1, static_cast<std::size_t>(end - line.data()), stdout);
 }
 
 struct row {
@@ -58,10 +73,19 @@ void print_table(const eval_request& request, const state_properties& p) {
 
 }  // namespace
 
-void run_eval(const eval_request& request, const zebprops_host::routines& lib) {
+void run_eval(const eval_request& given, const zebprops_host::routines& lib) {
+    // A state given by its enthalpy is answered at the temperature found.
+    eval_request request = given;
+    if (request.by_enthalpy) {
+        request.temperature = temperature_at_enthalpy(lib, request.enthalpy,
+                                                      request.composition.data(),
+                                                      request.composition.size());
+    }
     const state_properties p = evaluate(lib, request.temperature, request.composition);
     if (request.format == output_format::json) {
         print_json(request, p);
+    } else if (request.format == output_format::csv) {
+        print_csv(request, p);
     } else {
         print_table(request, p);
     }

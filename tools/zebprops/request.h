@@ -20,7 +20,13 @@ enum class output_format { table, csv, json };
 
 struct eval_request {
     std::string states;  // with --states, the CSV of states ("-": standard input)
+    char separator = ',';  // its fields' separator: ',', ';' or '\t'
+
     double temperature = 0;
+    // With --enthalpy: the enthalpy whose temperature is sought, in place
+    // of `temperature`.
+    bool by_enthalpy = false;
+    double enthalpy = 0;
     std::vector<double> composition;  // one to four entries
     output_format format = output_format::table;  // csv or json with --states
 };

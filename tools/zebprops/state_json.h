@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "number_format.h"
 #include "state_properties.h"
+#include "states_file.h"
 
 namespace zebprops_tool {
 
@@ -26,21 +28,32 @@ inline constexpr std::size_t max_state_json_chars =
 char* put_state_json(char* out, double temperature, const double* x, std::size_t ncomp,
                      const mixture_properties& p, const std::string& weights);
 
-// The same for a stream of states: each of the object's numbers is a column
-// (the temperature, the composition's entries, the single-result
-// properties) that formats only a value that changed since the last object.
+// The same for a stream of states, each object led by the fields of the
+// input's carried columns as strings, keyed by their names: each of the
+// object's numbers is a column (the temperature, the composition's
+// entries, the single-result properties) that formats only a value that
+// changed since the last object.
 class state_json_lines {
 public:
-    state_json_lines() { columns_.fill(column_text(true)); }
+    // The input's columns that are carried along, by their place and name
+    // (UTF-8 text, each name once).
+    state_json_lines(std::vector<std::size_t> carried, const std::vector<std::string>& names);
 
-    // `shortest_texts` holds, for the temperature and each entry, the text
-    // it was read from where that is its shortest form, else an empty view
-    // (states_file::next()).
-    char* put(char* out, double temperature, const double* x, std::size_t ncomp,
+    // Room enough for any one object put() writes, its carried fields
+    // making up a record of at most states_file::max_line_bytes.
+    std::size_t max_line_chars() const;
+
+    // `fields` holds every column's field (UTF-8 text where carried);
+    // `s.shortest_texts` the text the temperature and each entry were read
+    // from where that is its shortest form (states_file::next()).
+    char* put(char* out, const states_file::state& s, std::size_t ncomp,
               const mixture_properties& p, const std::string& weights,
-              const std::string_view* shortest_texts);
+              const std::string_view* fields);
 
 private:
+    std::vector<std::size_t> carried_;
+    std::vector<std::string> keys_;  // "NAME": , as JSON writes it
+    std::size_t keys_size_ = 0;
     std::array<column_text, state_line_numbers> columns_;
 };
 

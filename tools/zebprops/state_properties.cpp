@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "zebprops_arrays.h"
+
 namespace zebprops_tool {
 
 mixture_properties evaluate_mixture(const zebprops_host::routines& lib, double temperature,
@@ -34,6 +36,12 @@ state_properties evaluate(const zebprops_host::routines& lib, double temperature
     std::copy(composition.begin(), composition.end(), x.begin());
     return {evaluate_mixture(lib, temperature, x, composition.size()),
             molecular_weights(lib, composition.size())};
+}
+
+double temperature_at_enthalpy(const zebprops_host::routines& lib, double h,
+                               const double* x, std::size_t ncomp) {
+    return zebprops_arrays_temperature_from_enthalpy(lib.enth, h, x,
+                                                     static_cast<std::int64_t>(ncomp));
 }
 
 }  // namespace zebprops_tool

@@ -38,4 +38,12 @@ std::vector<double> molecular_weights(const zebprops_host::routines& lib, std::s
 state_properties evaluate(const zebprops_host::routines& lib, double temperature,
                           const std::vector<double>& composition);
 
+// The temperature at which the state of the first `ncomp` entries of `x`
+// has the enthalpy `h`, by the search beside the array loop
+// (bindings/arrays/temperature_from_enthalpy.c, its contract in
+// docs/numerical.md) on the loaded QV72NL_ZEBENTH: a double in
+// [200 K, 2000 K], or NaN for a state it refuses.
+double temperature_at_enthalpy(const zebprops_host::routines& lib, double h,
+                               const double* x, std::size_t ncomp);
+
 }  // namespace zebprops_tool

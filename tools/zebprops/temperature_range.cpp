@@ -2,14 +2,15 @@
 
 #include <cmath>
 
-#include "command_line.h"
+#include "error_text.h"
+#include "number_format.h"
 
 namespace zebprops_tool {
 
 bool parse_temperature_range(const std::string& text, std::vector<double>& points,
                              std::string& error) {
     points.clear();
-    const std::string prefix = "temperature range '" + text + "'";
+    const std::string prefix = "temperature range " + quoted(text);
     std::vector<std::string> fields;
     std::size_t start = 0;
     for (std::size_t colon; (colon = text.find(':', start)) != std::string::npos;
@@ -23,12 +24,13 @@ bool parse_temperature_range(const std::string& text, std::vector<double>& point
     }
     double values[3];
     for (int k = 0; k < 3; ++k) {
-        if (!parse_real(fields[k], values[k])) {
-            error = prefix + ": '" + fields[k] + "' is not a number";
+        const number_text read = parse_real(fields[k], values[k]);
+        if (read != number_text::number) {
+            error = prefix + ": " + refusal(quoted(fields[k]), read);
             return false;
         }
         if (!std::isfinite(values[k])) {
-            error = prefix + ": '" + fields[k] + "' is not a finite number";
+            error = prefix + ": " + quoted(fields[k]) + " is not a finite number";
             return false;
         }
     }

@@ -2,9 +2,9 @@
 # reference the tests compare the module with and the C loop the benchmark
 # times it against: the project itself, configured for the build machine
 # in a folder of its own (build/wasm/native/). They come out as the global
-# imported targets zebprops_native::library, ::arrays and ::tool. The loop,
-# which holds the temperature at a given enthalpy, is built with the
-# Python package's option.
+# imported targets zebprops_native::library, ::arrays and ::tool: a
+# library-only build that asks for the loop, which holds the temperature
+# at a given enthalpy.
 include(ExternalProject)
 set(ZEBPROPS_NATIVE_C_COMPILER cc CACHE STRING "C compiler of the native reference build")
 set(ZEBPROPS_NATIVE_CXX_COMPILER c++ CACHE STRING "C++ compiler of the native reference build")
@@ -20,16 +20,9 @@ ExternalProject_Add(zebprops_native
         -DCMAKE_C_COMPILER=${ZEBPROPS_NATIVE_C_COMPILER}
         -DCMAKE_CXX_COMPILER=${ZEBPROPS_NATIVE_CXX_COMPILER}
         -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+        -DZEBPROPS_LIBRARY_ONLY=ON
         -DZEBPROPS_BUILD_TOOLS=ON
-        -DZEBPROPS_INSTALL=OFF
-        -DZEBPROPS_BUILD_FORTRAN=OFF
-        -DZEBPROPS_BUILD_PYTHON=ON
-        -DZEBPROPS_BUILD_WHEEL=OFF
-        -DZEBPROPS_BUILD_OCTAVE=OFF
-        -DZEBPROPS_BUILD_OXT=OFF
-        -DZEBPROPS_BUILD_TESTS=OFF
-        -DZEBPROPS_BUILD_EXAMPLES=OFF
-        -DZEBPROPS_BUILD_BENCHMARKS=OFF
+        -DZEBPROPS_BUILD_ARRAYS=ON
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${native_library} ${native_arrays} ${native_tool})

@@ -1,4 +1,4 @@
-"""bindings/scilab/zebprops.sci in Debian's scilab-cli: every function gives
+"""The Scilab functions (the zebprops.sci the build wrote) in Debian's scilab-cli: every function gives
 the host tool's bits over a table of states (temperatures as scalars,
 vectors, matrices and hypermatrices, with results in their shape), the
 library it links is the one named, and each bad input is refused with a
@@ -19,8 +19,7 @@ from direct_calls import bits
 from tool_reference import LIBRARY
 
 SCILAB = os.environ.get("ZEBPROPS_SCILAB") or "scilab-cli"
-SOURCE = os.environ["ZEBPROPS_SOURCE_DIR"]
-FUNCTIONS = os.path.join(SOURCE, "bindings", "scilab", "zebprops.sci")
+FUNCTIONS = os.environ["ZEBPROPS_SCILAB_FUNCTIONS"]
 WORK = os.environ["ZEBPROPS_SCILAB_WORK"]
 
 # show(label, value) prints the value's size and each element, in

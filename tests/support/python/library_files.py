@@ -1,6 +1,6 @@
 """The file names the build gives the library and its array loop on each
 platform, as the Python package's generated module states them
-($ZEBPROPS_VERSION_MODULE, written by cmake/library_names.cmake): tests
+($ZEBPROPS_VERSION_MODULE, written by cmake/write_python_module.cmake): tests
 name the files by these, never by names of their own."""
 
 import ast

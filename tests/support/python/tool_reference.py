@@ -30,7 +30,11 @@ def tool_values(temperature, composition, missing_ok=False):
     values = {name: out[name] for name in SINGLE_RESULTS}
     for k, weight in enumerate(out["molecular_weights"], start=1):
         values[f"molecular_weight_{k}"] = weight
-    # JSON has no NaN or infinity: a null would leave nothing to compare.
+    # JSON has no NaN or infinity: the tool writes them as the strings "NaN",
+    # "Infinity" and "-Infinity", which leave no number to compare bits with.
+    for name, value in values.items():
+        if isinstance(value, str):
+            values[name] = None
     missing = [name for name, value in values.items() if value is None]
     if missing and not missing_ok:
         raise AssertionError(f"the tool gives no finite {missing} for T={temperature}, "
