@@ -17,12 +17,11 @@ const MAX_SWEEP_POINTS = 10000;
 // and a dash of its own (SERIES_STYLES, plot.js) and a line of the legend.
 const MAX_SWEEP_COMPOSITIONS = 10;
 
-// A number as the tool reads one: an optional '+', then what C++'s
-// std::from_chars reads whole, an optional '-' and a decimal (digits with
-// an optional point, an optional exponent), inf, infinity, nan or
-// nan(letters, digits and _), in any case. Nothing may stand before or
-// after it, a space included.
-const NUMBER_TEXT = /^\+?(-?)(?:((\d+\.?\d*|\.\d+)(?:e[+-]?\d+)?)|(inf(?:inity)?)|(nan(?:\(\w*\))?))$/i;
+// A number as the tool reads one: one optional sign, then a decimal
+// (digits with an optional point, an optional exponent), inf, infinity,
+// nan or nan(letters, digits and _), in any case. Nothing may stand before
+// or after it, a space or a second sign included.
+const NUMBER_TEXT = /^(?:\+|(-))?(?:((\d+\.?\d*|\.\d+)(?:e[+-]?\d+)?)|(inf(?:inity)?)|(nan(?:\(\w*\))?))$/i;
 
 // A text quoted in a message, cut short if it is long.
 function quoted(text) {
@@ -34,7 +33,7 @@ function quoted(text) {
 function readNumber(text) {
     const match = NUMBER_TEXT.exec(text);
     if (match === null) return { error: `${quoted(text)} is not a number` };
-    const [, minus, decimal, digits, infinity] = match;
+    const [, minus = "", decimal, digits, infinity] = match;
     if (decimal === undefined) {
         const value = infinity === undefined ? NaN : Infinity;
         return { value: minus ? -value : value };

@@ -15,6 +15,7 @@ import subprocess
 import tempfile
 import unittest
 
+import golden_temperatures
 from direct_calls import bits
 from test_eval import LIBRARY, TOOL, WITHOUT_VARIABLE, DirectCalls, loop_temperature, run
 from waiting import read_line
@@ -280,6 +281,22 @@ class StatesAsPeopleWriteThem(unittest.TestCase):
                       "--composition", ",".join(map(repr, x)), "--format", "json")
             self.assertEqual(list(json.loads(line))[0], "id")
             self.assertTrue(line.endswith(one.stdout.rstrip("\n")[1:]), line)
+
+    def test_the_golden_table_of_temperatures(self):
+        # The answers every host on every platform gives, one file per
+        # number of entries.
+        for n, table in golden_temperatures.by_count().items():
+            text = "enthalpy," + ",".join(f"x{k + 1}" for k in range(n)) + "\n" + "".join(
+                ",".join(map(repr, [h, *x])) + "\n" for h, x, _ in table)
+            done = run_states(text)
+            self.assertEqual((done.returncode, done.stderr), (0, ""))
+            lines = done.stdout.splitlines()
+            column = lines[0].split(",").index("temperature")
+            self.assertEqual(len(lines), len(table) + 1)
+            for line, (h, x, want) in zip(lines[1:], table):
+                got = float(line.split(",")[column])
+                self.assertTrue(math.isnan(got) if want is None else bits(got) == bits(want),
+                                f"h {h!r}, x {x}: {got!r}, the table has {want!r}")
 
     def test_a_single_state_in_csv_is_what_a_file_of_it_gives(self):
         for t, x in [(300.0, [0.5, 0.5]), (0.0, [1.0]), (float("nan"), [0.1, 0.2, 0.3, 0.4])]:

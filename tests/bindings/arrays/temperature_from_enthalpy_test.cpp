@@ -14,14 +14,21 @@
 //     the component constants, the properties of the kernel the proof
 //     needs, rho as the proof states it, and sampled errors of the routine
 //     within it, hardest where each weight is attained;
-//   - the array forms, bit for bit the scalar form on every point.
+//   - the array forms, bit for bit the scalar form on every point;
+//   - the golden table (tests/golden/temperature_from_enthalpy.txt), which
+//     the tool, Python and the WebAssembly module replay too: one answer
+//     on every platform.
 //
 //   temperature_from_enthalpy_test LIBRARY LOOP
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "enthalpy_rounding_bound.h"
@@ -609,6 +616,43 @@ void array_forms() {
              "or an empty array are wrong");
 }
 
+// Each line: h <bits> x <bits>... -> <bits> or nan, every real as its
+// binary64 bits in hex.
+void golden_table() {
+    std::ifstream in(ZEBPROPS_GOLDEN_TEMPERATURES);
+    if (!in) {
+        fail("golden table: cannot open %s", ZEBPROPS_GOLDEN_TEMPERATURES);
+        return;
+    }
+    const auto bits = [](const std::string& hex) {
+        return static_cast<std::uint64_t>(std::strtoull(hex.c_str(), nullptr, 16));
+    };
+    const auto real = [&](const std::string& hex) { return from_bits(bits(hex)); };
+    int states = 0;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string word, h_bits, answer;
+        composition c{"golden", {0, 0, 0, 0}, 0};
+        fields >> word >> h_bits >> word;
+        while (fields >> word && word != "->" && c.n < 4) c.x[c.n++] = real(word);
+        if (!(fields >> answer) || h_bits.empty() || c.n == 0) {
+            fail("golden table, line %d is malformed: %s", number, line.c_str());
+            continue;
+        }
+        const double h = real(h_bits), got = inverse(enth, h, c.x, c.n);
+        const bool same = answer == "nan" ? std::isnan(got) : bits_of(got) == bits(answer);
+        if (!same) {
+            fail("golden table, line %d: got %s, the table has %s", number, describe(got).c_str(),
+                 answer.c_str());
+        }
+        ++states;
+    }
+    if (states < 300) fail("golden table: only %d states read", states);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -642,6 +686,7 @@ int main(int argc, char** argv) {
     widest_scans();
     sampled_errors();
     array_forms();
+    golden_table();
     if (failures == 0) std::printf("every temperature is the contract's answer\n");
     return failures == 0 ? 0 : 1;
 }

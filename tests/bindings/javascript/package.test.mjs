@@ -2,6 +2,7 @@
 // bit for bit: a table of states with the special values, random states,
 // arrays and a composition per point; every refusal; every way to load.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -154,6 +155,28 @@ test("temperatureFromEnthalpy gives the native loop's bits over the table, and c
         }
     });
     for (const x of NAN_COMPOSITIONS) assert.ok(Number.isNaN(zebprops.temperatureFromEnthalpy(0, x)), `[${x}]`);
+});
+
+// The golden table (tests/golden/temperature_from_enthalpy.txt): the
+// answers every host on every platform gives, each state alone and each
+// number of entries as one array call.
+test("temperatureFromEnthalpy gives the golden table's bits", () => {
+    const table = readFileSync(new URL("../../golden/temperature_from_enthalpy.txt", import.meta.url), "ascii")
+        .split("\n").filter((line) => line && !line.startsWith("#")).map((line) => {
+            const words = line.split(" ");
+            const arrow = words.indexOf("->");
+            return { line, h: real(words[1]), x: words.slice(3, arrow).map(real), answer: words[arrow + 1] };
+        });
+    assert.ok(table.length >= 300, `${table.length} states`);
+    const right = (got, answer) => (answer === "nan" ? Number.isNaN(got) : bits(got) === answer);
+    assert.deepEqual(table.filter((s) => !right(zebprops.temperatureFromEnthalpy(s.h, s.x), s.answer))
+        .map((s) => s.line), []);
+    for (let n = 1; n <= 4; n++) {
+        const group = table.filter((s) => s.x.length === n);
+        if (group.length === 0) continue;
+        const found = zebprops.temperatureFromEnthalpy(group.map((s) => s.h), group.map((s) => s.x));
+        assert.deepEqual(group.filter((s, i) => !right(found[i], s.answer)).map((s) => s.line), [], `${n} entries`);
+    }
 });
 
 test("temperatureFromEnthalpy over arrays and a composition per point gives what each point gives alone", () => {

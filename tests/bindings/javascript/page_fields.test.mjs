@@ -55,11 +55,8 @@ function sameVerdict(what, pageVerdict, toolVerdict) {
     assert.equal("error" in pageVerdict, "error" in toolVerdict,
         `${what}: the page gives ${JSON.stringify(pageVerdict)}, the tool ${JSON.stringify(toolVerdict)}`);
     if ("error" in toolVerdict) {
-        const toolReason = reason(toolVerdict.error), pageReason = reason(pageVerdict.error);
-        // The tool of this build may still call an overflowing decimal not a number.
-        if (!(pageReason === "out of range" && toolReason === "not a number")) {
-            assert.equal(pageReason, toolReason, `${what}: '${pageVerdict.error}' against '${toolVerdict.error}'`);
-        }
+        assert.equal(reason(pageVerdict.error), reason(toolVerdict.error),
+            `${what}: '${pageVerdict.error}' against '${toolVerdict.error}'`);
         return;
     }
     const values = [pageVerdict.value].flat(), expected = [toolVerdict.value].flat();
@@ -71,7 +68,7 @@ const NUMBERS = [
     "300", "298.15", "-0", "0", "+5", "1.", ".5", "1e5", "1E+05", "00012", "1.5e-3", "-1e-300",
     // special values, in any case, with a sign
     "inf", "-inf", "+inf", "Infinity", "iNfInItY", "nan", "NaN", "-nan", "nan(123)", "nan(abc_1)", "nan()",
-    // a sign given twice: the tool takes '+' and then what std::from_chars reads, so '+-1' is -1
+    // a sign given twice: not a number
     "+-1", "+-inf", "-+1", "++1",
     // the edges of binary64
     "1.7976931348623157e308", "1.7976931348623158e308", "4.9e-324", "2.4703282292062328e-324", "0e-400",

@@ -19,6 +19,7 @@ import numpy
 
 import zebprops
 
+import golden_temperatures
 from direct_calls import DirectCalls, bits
 from library_under_test import LIBRARY
 
@@ -206,6 +207,21 @@ class Arrays(unittest.TestCase):
         found = self.lib.temperature_from_enthalpy(h, x)
         self.assertEqual(self.lib.enthalpy(found, x).tobytes(), h.tobytes())
         self.assertTrue(numpy.all(found <= temperatures[:, None]), found)
+
+    def test_the_golden_table_of_temperatures(self):
+        # The answers every host on every platform gives: each state alone,
+        # and each number of entries as one array.
+        for n, table in golden_temperatures.by_count().items():
+            h = numpy.array([state[0] for state in table])
+            x = numpy.array([state[1] for state in table])
+            want = [state[2] for state in table]
+            found = self.lib.temperature_from_enthalpy(h, x)
+            for k, (h_k, x_k, want_k) in enumerate(table):
+                alone = self.lib.temperature_from_enthalpy(h_k, x_k)
+                for got in (found[k], alone):
+                    self.assertTrue(math.isnan(got) if want_k is None else bits(got) == bits(want_k),
+                                    f"h {h_k!r}, x {x_k}: {got!r}, the table has {want_k!r}")
+            self.assertEqual(len(found), len(want))
 
     def test_refusals_name_the_argument_and_shapes_before_any_call(self):
         # (label, error, T, x, what the message says after "zebprops: ",
