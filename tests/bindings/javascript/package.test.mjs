@@ -161,7 +161,7 @@ test("temperatureFromEnthalpy gives the native loop's bits over the table, and c
 // answers every host on every platform gives, each state alone and each
 // number of entries as one array call.
 test("temperatureFromEnthalpy gives the golden table's bits", () => {
-    const table = readFileSync(new URL("../../golden/temperature_from_enthalpy.txt", import.meta.url), "ascii")
+    const table = readFileSync(join(process.env.ZEBPROPS_SOURCE_DIR, "tests/golden/temperature_from_enthalpy.txt"), "ascii")
         .split("\n").filter((line) => line && !line.startsWith("#")).map((line) => {
             const words = line.split(" ");
             const arrow = words.indexOf("->");

@@ -5,8 +5,6 @@ every platform must give, bit for bit."""
 import os
 import struct
 
-PATH = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
-                    "golden", "temperature_from_enthalpy.txt")
 
 
 def real(hex_bits):
@@ -17,7 +15,9 @@ def states():
     """[(h, composition, temperature)], the temperature None where the
     answer is NaN (whichever NaN a platform gives)."""
     table = []
-    with open(PATH, encoding="ascii") as lines:
+    path = os.path.join(os.environ["ZEBPROPS_SOURCE_DIR"], "tests", "golden",
+                        "temperature_from_enthalpy.txt")
+    with open(path, encoding="ascii") as lines:
         for line in lines:
             if line.startswith("#") or not line.strip():
                 continue
