@@ -479,20 +479,11 @@ int64_t zebprops_arrays_temperature_from_enthalpy_apply(
     if (shape_status != 0)
         return shape_status < 0 ? shape_status : ZEBPROPS_ARRAYS_OK;
 
-    /* An odometer over the indices, each step moving the three bases. */
     int64_t index[ZEBPROPS_ARRAYS_MAX_DIMENSIONS] = {0};
-    for (;;) {
-        ptrdiff_t h_at = 0, x_at = 0, out_at = 0;
-        for (int64_t k = 0; k < ndim; ++k) {
-            h_at += index[k] * h_strides[k];
-            x_at += index[k] * x_strides[k];
-            out_at += index[k] * out_strides[k];
-        }
-        out[out_at] = one_point(enthalpy, h[h_at], x + x_at, x_entry_stride, ncomp);
-        int64_t k = ndim - 1;
-        while (k >= 0 && ++index[k] == shape[k])
-            index[k--] = 0;
-        if (k < 0)
-            return ZEBPROPS_ARRAYS_OK;
-    }
+    do {
+        out[zebprops_array_offset(index, out_strides, ndim)] =
+            one_point(enthalpy, h[zebprops_array_offset(index, h_strides, ndim)],
+                      x + zebprops_array_offset(index, x_strides, ndim), x_entry_stride, ncomp);
+    } while (zebprops_array_next(index, shape, ndim));
+    return ZEBPROPS_ARRAYS_OK;
 }

@@ -77,25 +77,17 @@ int64_t zebprops_arrays_apply(zebprops_mixture_fn routine, int64_t slot5_count, 
         return ZEBPROPS_ARRAYS_OK;
     }
 
-    /* The last dimension is walked by run_line; the others by an odometer
-     * over their indices, each step moving the three bases by a stride. */
+    /* The last dimension is walked by run_line; the others by the
+     * odometer, each step moving the three bases by a stride. */
     const int64_t last = ndim - 1;
     int64_t index[ZEBPROPS_ARRAYS_MAX_DIMENSIONS] = {0};
-    for (;;) {
-        ptrdiff_t t_at = 0, x_at = 0, out_at = 0;
-        for (int64_t k = 0; k < last; ++k) {
-            t_at += index[k] * t_strides[k];
-            x_at += index[k] * x_strides[k];
-            out_at += index[k] * out_strides[k];
-        }
-        run_line(&s, shape[last], t ? t + t_at : NULL, t_strides[last], x + x_at,
-                 x_strides[last], out + out_at, out_strides[last]);
-        int64_t k = last - 1;
-        while (k >= 0 && ++index[k] == shape[k])
-            index[k--] = 0;
-        if (k < 0)
-            return ZEBPROPS_ARRAYS_OK;
-    }
+    do {
+        const ptrdiff_t t_at = zebprops_array_offset(index, t_strides, last);
+        run_line(&s, shape[last], t ? t + t_at : NULL, t_strides[last],
+                 x + zebprops_array_offset(index, x_strides, last), x_strides[last],
+                 out + zebprops_array_offset(index, out_strides, last), out_strides[last]);
+    } while (zebprops_array_next(index, shape, last));
+    return ZEBPROPS_ARRAYS_OK;
 }
 
 /* The routine of a code, and how many integers it reads in slot 5. */
