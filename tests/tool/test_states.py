@@ -410,9 +410,14 @@ class StatesErrors(unittest.TestCase):
     def test_bytes_in_an_error_are_shown_unmistakably(self):
         # Each field's bytes and how the error shows them: control bytes,
         # DEL, a C1 control (ESC [ and CSI can drive a terminal), bytes that
-        # are not UTF-8 and a backslash, escaped; UTF-8 text as it is.
+        # are not UTF-8 and a backslash, escaped; UTF-8 text as it is. Each
+        # range of controls is shown at both its ends and the text beside
+        # them: \x1f and space, ~ and DEL, U+0080, U+009F and U+00A0.
         cases = [
             (b"\x00", "'\\x00'"), (b"\x01", "'\\x01'"), (b"\x1b[31m", "'\\x1b[31m'"),
+            (b"\x1f", "'\\x1f'"), (b"a b", "'a b'"), (b"~", "'~'"),
+            (b"\xc2\x80", "'\\xc2\\x80'"), (b"\xc2\x9f", "'\\xc2\\x9f'"),
+            (b"\xc2\xa0", "'\u00a0'"),
             (b"\x7f", "'\\x7f'"), (b"0.5\t", "'0.5\\t'"), (b"0.5\x0b", "'0.5\\x0b'"),
             (b'"0.5\n"', "'0.5\\n'"), (b'"0.5\r"', "'0.5\\r'"), (b"a\\x00", "'a\\\\x00'"),
             (b"\xc2\x9b1m", "'\\xc2\\x9b1m'"), (b"\xff", "'\\xff'"), (b"\xe9", "'\\xe9'"),

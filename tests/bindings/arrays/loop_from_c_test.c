@@ -100,11 +100,14 @@ static void expect(int holds, const char *what)
 }
 
 /* T of shape (0, 1) against compositions of shape (5, 4): the broadcast is
- * (0, 5). The loop must return before walking its last dimension. */
+ * (0, 5). The loop must return before walking its last dimension. No
+ * stride along an empty dimension is ever taken, so T's and the result's
+ * are 0 there: a loop that walks on stays inside these arrays, and the
+ * count of calls stops it with its own message, not a stray write. */
 static void check_empty_outer_extent(zebprops_mixture_fn visc, const double *rows)
 {
-    const int64_t shape[2] = {0, 5}, t_strides[2] = {1, 0}, x_strides[2] = {0, 4};
-    const int64_t out_strides[2] = {5, 1};
+    const int64_t shape[2] = {0, 5}, t_strides[2] = {0, 0}, x_strides[2] = {0, 4};
+    const int64_t out_strides[2] = {0, 1};
     const double t[1] = {300.0};
     double out[5] = {-1.5, -1.5, -1.5, -1.5, -1.5};
     counted = visc;
