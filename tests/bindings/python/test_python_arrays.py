@@ -86,6 +86,9 @@ def composition_cases():
         ("Fortran order", numpy.asfortranarray(x)), ("int", numpy.arange(12).reshape(4, 3)),
         ("nested lists", x[:2, :3].tolist()), ("float16", half),
         ("uint8", numpy.arange(12, dtype=numpy.uint8).reshape(4, 3)),
+        # More than float32's 24 bits: widened straight to binary64.
+        ("uint32", numpy.array([[2 ** 24 + 1, 1, 3], [2 ** 32 - 1, 123456789, 0]],
+                               dtype=numpy.uint32)),
         ("uint64", numpy.array([[2 ** 64 - 1, 1], [2 ** 53 + 1, 3]], dtype=numpy.uint64)),
         ("a field of packed records, strides of 36 bytes", packed_records()["x"]),
     ]
