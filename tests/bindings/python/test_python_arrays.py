@@ -33,12 +33,15 @@ GRID = numpy.linspace(250.0, 450.0, 24).reshape(2, 3, 4)
 
 
 def packed_records():
-    """Records of a 4-byte id beside float64 fields, packed: each field's
-    stride is 12 or 36 bytes, no whole number of doubles."""
-    records = numpy.zeros(len(SPECIAL_T), dtype=[("id", "<i4"), ("T", "<f8"),
-                                                 ("x", "<f8", (4,))])
-    records["T"], records["x"], records["id"] = SPECIAL_T, COMPOSITIONS, -1
-    return records
+    """{T, x}: float64 fields of records packed beside a 4-byte id, T's
+    records of 12 bytes and x's of 36, strides of no whole number of
+    doubles."""
+    fields = {}
+    for name, values in (("T", SPECIAL_T), ("x", COMPOSITIONS)):
+        records = numpy.zeros(len(values), dtype=[("id", "<i4"), (name, "<f8", values.shape[1:])])
+        records[name], records["id"] = values, -1
+        fields[name] = records[name]
+    return fields
 
 
 def temperature_cases():
