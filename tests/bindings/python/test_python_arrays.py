@@ -33,12 +33,15 @@ GRID = numpy.linspace(250.0, 450.0, 24).reshape(2, 3, 4)
 
 
 def packed_records():
-    """Records of a 4-byte id beside float64 fields, packed: each field's
-    stride is 12 or 36 bytes, no whole number of doubles."""
-    records = numpy.zeros(len(SPECIAL_T), dtype=[("id", "<i4"), ("T", "<f8"),
-                                                 ("x", "<f8", (4,))])
-    records["T"], records["x"], records["id"] = SPECIAL_T, COMPOSITIONS, -1
-    return records
+    """{T, x}: float64 fields of records packed beside a 4-byte id, T's
+    records of 12 bytes and x's of 36, strides of no whole number of
+    doubles."""
+    fields = {}
+    for name, values in (("T", SPECIAL_T), ("x", COMPOSITIONS)):
+        records = numpy.zeros(len(values), dtype=[("id", "<i4"), (name, "<f8", values.shape[1:])])
+        records[name], records["id"] = values, -1
+        fields[name] = records[name]
+    return fields
 
 
 def temperature_cases():
@@ -86,6 +89,9 @@ def composition_cases():
         ("Fortran order", numpy.asfortranarray(x)), ("int", numpy.arange(12).reshape(4, 3)),
         ("nested lists", x[:2, :3].tolist()), ("float16", half),
         ("uint8", numpy.arange(12, dtype=numpy.uint8).reshape(4, 3)),
+        # More than float32's 24 bits: widened straight to binary64.
+        ("uint32", numpy.array([[2 ** 24 + 1, 1, 3], [2 ** 32 - 1, 123456789, 0]],
+                               dtype=numpy.uint32)),
         ("uint64", numpy.array([[2 ** 64 - 1, 1], [2 ** 53 + 1, 3]], dtype=numpy.uint64)),
         ("a field of packed records, strides of 36 bytes", packed_records()["x"]),
     ]

@@ -2,8 +2,8 @@
 or by load()'s rule again), sent to a multiprocessing pool under spawn and
 to a ProcessPoolExecutor, its methods and module-level functions run there
 with the bits of direct calls; eight threads calling the array path at once,
-each with arrays of its own shape, dtype and layout, get the bits of one
-thread (python_threads_arrays)."""
+each with arrays of its own shape, dtype and layout, and then eight with
+lists of their own, get the bits of one thread (python_threads_arrays)."""
 
 import concurrent.futures
 import multiprocessing
@@ -105,10 +105,12 @@ class ProcessPools(unittest.TestCase):
 
 
 def thread_cases():
-    """(method, arguments) for eight threads, no two alike: shapes that
-    broadcast, dtypes that widen, views of every layout, a composition per
-    point or one for all, the search for the temperature at an enthalpy
-    among them."""
+    """{way in: (method, arguments) for eight threads}, no two alike. numpy
+    arrays: shapes that broadcast, dtypes that widen, views of every
+    layout, a composition per point or one for all, the search for the
+    temperature at an enthalpy among them. Lists of temperatures (or
+    enthalpies) and one composition, the loop's other way in: lengths and
+    compositions of their own."""
     rng = numpy.random.default_rng(3)
     x = rng.uniform(0.0, 1.0, (6000, 4))
     x[::7, 1] = -0.0
@@ -116,7 +118,7 @@ def thread_cases():
     t[::11] = numpy.nan
     records = numpy.zeros(3000, dtype=[("id", "<i4"), ("T", "<f8"), ("x", "<f8", (3,))])
     records["T"], records["x"] = t[:3000], x[:3000, :3]
-    return [
+    arrays = [
         ("enthalpy", (t, x)),
         ("viscosity", (t[:80, None], x[:70])),                              # (80, 70)
         ("viscosity", (t.astype(numpy.float32)[::-2], x[::-2, ::-1])),      # negative strides
@@ -128,6 +130,11 @@ def thread_cases():
         ("density", (x.reshape(6, 1000, 4)[:, ::3],)),
         ("average_molecular_weight", ((x * 100).astype(numpy.int64)[:, :3],)),
     ]
+    methods = ("enthalpy", "viscosity", "temperature_from_enthalpy")
+    lists = [(methods[i % 3], ((t[:6000 - 700 * i] / (20.0 if i % 3 == 2 else 1.0)).tolist(),
+                               x[i, :1 + i % 4].tolist()))
+             for i in range(8)]
+    return {"arrays": arrays, "lists": lists}
 
 
 REPEATS = 40
@@ -136,7 +143,11 @@ REPEATS = 40
 class Threads(unittest.TestCase):
     def test_eight_threads_at_once_get_the_bits_of_one(self):
         lib = zebprops.load(LIBRARY)
-        cases = thread_cases()
+        for way_in, cases in thread_cases().items():
+            with self.subTest(way_in):
+                self.check_at_once(lib, cases)
+
+    def check_at_once(self, lib, cases):
         want = [getattr(lib, method)(*args) for method, args in cases]
         got = [[] for _ in cases]
         start = threading.Barrier(len(cases))
@@ -155,7 +166,7 @@ class Threads(unittest.TestCase):
             thread.join()
         self.assertEqual(len(cases), 8)
         for (method, _), results, one in zip(cases, got, want):
-            with self.subTest(method=method, shape=one.shape):
+            with self.subTest(method=method, shape=numpy.shape(one)):
                 self.assertEqual(len(results), REPEATS)
                 for result in results:
                     self.assertTrue(same_bits(result, one))
