@@ -99,12 +99,17 @@ function valueFor(g, key) {
     }
 }
 
+// A lone surrogate as U+FFFD, which encodeURIComponent needs: what
+// String.prototype.toWellFormed does, which Debian 12's Node 18 lacks.
+const wellFormed = (text) =>
+    text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, "\uFFFD");
+
 function encodedPart(g, text) {
     switch (g.below(4)) {
     case 0: return text;                      // raw, as typed into the address bar
-    case 1: return encodeURIComponent(text.toWellFormed());  // as a careful link writes it
+    case 1: return encodeURIComponent(wellFormed(text));  // as a careful link writes it
     case 2: return text.length > 200 ? text    // some characters encoded
-        : text.replace(/./gu, (c) => (g.next() < 0.3 ? encodeURIComponent(c.toWellFormed()) : c));
+        : text.replace(/./gu, (c) => (g.next() < 0.3 ? encodeURIComponent(wellFormed(c)) : c));
     default: return `${text}${g.pick(["%", "%4", "%ZZ", "%E0%A4", "%ED%A0%80", "%FF"])}`;  // broken
     }
 }
