@@ -259,10 +259,15 @@ test("molecularWeights gives an array of the caller's own, which no later call w
     const four = zebprops.molecularWeights(4);
     const expected = Array.from(four, bits);
     assert.notEqual(four.buffer, zebprops.memory.buffer);
-    zebprops.molecularWeights(2);
+    // The caller may write it: no later call writes it back, or reads it
+    // (an array the package kept and handed out again would do both).
+    four.fill(-1);
+    const two = zebprops.molecularWeights(2);
     zebprops.viscosity([250, 300], [[1, 2, 3, 4], [4, 3, 2, 1]]);
     zebprops.averageMolecularWeight([9, 9, 9, 9]);
-    assert.deepEqual(Array.from(four, bits), expected);
+    assert.deepEqual(Array.from(four), [-1, -1, -1, -1]);
+    assert.deepEqual(Array.from(two, bits), expected.slice(0, 2));
+    assert.deepEqual(Array.from(zebprops.molecularWeights(4), bits), expected);
 });
 
 test("results stay right after the module's memory has grown", () => {
