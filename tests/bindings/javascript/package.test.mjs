@@ -259,25 +259,48 @@ test("molecularWeights gives an array of the caller's own, which no later call w
     const four = zebprops.molecularWeights(4);
     const expected = Array.from(four, bits);
     assert.notEqual(four.buffer, zebprops.memory.buffer);
-    zebprops.molecularWeights(2);
+    // The caller may write it: no later call writes it back, or reads it
+    // (an array the package kept and handed out again would do both).
+    four.fill(-1);
+    const two = zebprops.molecularWeights(2);
     zebprops.viscosity([250, 300], [[1, 2, 3, 4], [4, 3, 2, 1]]);
     zebprops.averageMolecularWeight([9, 9, 9, 9]);
-    assert.deepEqual(Array.from(four, bits), expected);
+    assert.deepEqual(Array.from(four), [-1, -1, -1, -1]);
+    assert.deepEqual(Array.from(two, bits), expected.slice(0, 2));
+    assert.deepEqual(Array.from(zebprops.molecularWeights(4), bits), expected);
 });
 
+// Each function in turn makes the first call after the memory has grown
+// (by an allocation of a host using the raw exports beside the package),
+// so each must find the new memory itself, not by the call before it.
 test("results stay right after the module's memory has grown", () => {
     const states = [[298.15, [0.25, 0.25, 0.25, 0.25]], [250, [1]], [400, [0, 1, 2]], [NaN, [1, 1]]];
-    const every = () => states.flatMap(([T, x]) => [zebprops.averageMolecularWeight(x), zebprops.density(x),
-        zebprops.enthalpy(T, x), zebprops.viscosity(T, x), ...zebprops.viscosity([T, 300], x),
-        ...zebprops.molecularWeights(x.length)].map(bits));
-    const before = every();
-    const buffer = zebprops.memory.buffer;
-    // An allocation of a host using the raw exports beside the package.
-    const block = zebprops.raw.malloc(64 << 20);
-    assert.notEqual(block, 0);
-    assert.notEqual(zebprops.memory.buffer, buffer, "the memory did not grow");
-    assert.deepEqual(every(), before);
-    zebprops.raw.free(block);
+    const xs = states.map(([, x]) => x), Ts = states.map(([T]) => T);
+    const ofCompositions = [...xs.map((x) => [x]), [xs]];
+    const ofStates = [...states, ...states.map(([T, x]) => [[T, 300], x]), [Ts, xs]];
+    // [function, the arguments of each of its calls]
+    const calls = [
+        ["averageMolecularWeight", ofCompositions], ["density", ofCompositions],
+        ["enthalpy", ofStates], ["viscosity", ofStates], ["temperatureFromEnthalpy", ofStates],
+        ["molecularWeights", [[1], [2], [3], [4]]],
+    ];
+    // A result that is no number (read from a detached memory) is shown as it is.
+    const bitsOf = (result) => (result instanceof Float64Array ? Array.from(result, bits)
+        : [typeof result === "number" ? bits(result) : String(result)]);
+    const results = (name, argumentLists) => argumentLists.flatMap((args) => bitsOf(zebprops[name](...args)));
+    const before = calls.map(([name, argumentLists]) => results(name, argumentLists));
+    const blocks = [];
+    try {
+        calls.forEach(([name, argumentLists], i) => {
+            const buffer = zebprops.memory.buffer;
+            blocks.push(zebprops.raw.malloc(16 << 20));
+            assert.notEqual(blocks.at(-1), 0, name);
+            assert.notEqual(zebprops.memory.buffer, buffer, `${name}: the memory did not grow`);
+            assert.deepEqual(results(name, argumentLists), before[i], name);
+        });
+    } finally {
+        blocks.forEach((block) => zebprops.raw.free(block));
+    }
 });
 
 test("the module imports nothing and exports the five routines, the inverse, its memory, malloc and free", () => {

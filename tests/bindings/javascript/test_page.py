@@ -315,6 +315,26 @@ class PageChecks:
                 title: svg.querySelector('title').textContent,
             };""")
 
+    def check_upright(self, plot, column, logarithmic=False):
+        """The plot is the right way up: of two values on a line, the larger
+        is drawn higher. The values are the downloaded CSV's `column`, those
+        the plot draws (finite, and positive on a logarithmic axis)."""
+        csv = self.downloaded("sweep-download", "zebprops-sweep.csv").splitlines()
+        k = csv[0].split(",").index(column) - 1  # in the fields after the composition
+        values = {}
+        for line in csv[1:]:
+            quoted, rest = line[1:].split('",', 1)
+            value = number(rest.split(",")[k])
+            if math.isfinite(value) and (value > 0 or not logarithmic):
+                values.setdefault(quoted, []).append(value)
+        self.assertEqual(len(plot["series"]), len(values))
+        for series, (composition, column) in zip(plot["series"], values.items()):
+            ys = [y for _, y in series["points"]]
+            self.assertEqual(len(ys), len(column), composition)
+            for (a, ya), (b, yb) in zip(zip(column, ys), zip(column[1:], ys[1:])):
+                if a != b:
+                    self.assertEqual(a > b, ya < yb, f"{composition}: {a} at {ya}, {b} at {yb}")
+
     # -- the tests ---------------------------------------------------------
 
     def test_state_shows_the_module_bits(self):
@@ -489,24 +509,13 @@ class PageChecks:
     def test_the_plot_reads_like_one(self):
         compositions = "1;0,1;0,0,1;0,0,0,1;1,1;1,1,1;0.1,0.2,0.3,0.4"
         self.open(f"#sweep=250:450:5&compositions={compositions}&property=viscosity")
-        csv = self.downloaded("sweep-download", "zebprops-sweep.csv")
-        values = {}
-        for line in csv.splitlines()[1:]:
-            quoted, rest = line[1:].split('",', 1)
-            values.setdefault(quoted, []).append(number(rest.split(",")[4]))
         plot = self.plot_geometry()
         # A line for each composition, every one its own colour and dash.
         self.assertEqual(len(plot["series"]), 7)
         styles = [(s["colour"], s["dash"]) for s in plot["series"]]
         self.assertEqual(len({c for c, _ in styles}), 7, styles)
         self.assertEqual(len({d for _, d in styles}), 7, styles)
-        # The right way up: the larger of two values is drawn higher.
-        for series, (composition, column) in zip(plot["series"], values.items()):
-            ys = [y for _, y in series["points"]]
-            self.assertEqual(len(ys), len(column), composition)
-            for (a, ya), (b, yb) in zip(zip(column, ys), zip(column[1:], ys[1:])):
-                if a != b:
-                    self.assertEqual(a > b, ya < yb, f"{composition}: {a} at {ya}, {b} at {yb}")
+        self.check_upright(plot, "viscosity")
         # Round ticks on both axes, evenly spaced, each with its grid line.
         for axis in ("xTicks", "yTicks"):
             ticks = [float(t) for t in plot[axis]]
@@ -528,6 +537,7 @@ class PageChecks:
         self.assertIn("logarithmic", log["title"])
         exponents = [math.log10(float(t)) for t in log["yTicks"]]
         self.assertEqual(exponents, [round(e) for e in exponents], log["yTicks"])
+        self.check_upright(log, "viscosity", logarithmic=True)
         # Infinite at 0 K: the line begins after it.
         self.assertEqual(len(log["series"][0]["points"]), 90)
         # The axis choice is for viscosity alone.
