@@ -491,7 +491,8 @@ class PageChecks:
                     "        caption: t.caption.textContent}")
                 names, units = table["head"]
                 self.assertEqual(names, ["composition", "temperature", *UNITS])
-                self.assertEqual(dict(zip(names, units)), {"composition": "-", "temperature": "K", **UNITS})
+                self.assertEqual(list(zip(names, units, strict=True)),
+                                 list({"composition": "-", "temperature": "K", **UNITS}.items()))
                 self.assertEqual(table["body"], [[quoted, *fields] for quoted, fields in rows])
                 self.assertTrue(table["caption"])
                 plot = self.plot_geometry()
