@@ -187,10 +187,15 @@ function addressOf(texts) {
     return "#" + pageFields().map((field) => `${field.key}=${encoded(texts[field.id])}`).join("&");
 }
 
+// The text with each lone surrogate, which has no UTF-8 form and so no
+// percent-encoding, as U+FFFD: String.prototype.toWellFormed, which
+// Debian 12's Node 18 lacks.
+function wellFormed(text) {
+    return text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, "\uFFFD");
+}
+
 function encoded(text) {
-    // A lone surrogate has no UTF-8 form: it becomes U+FFFD.
-    const whole = text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, "\uFFFD");
-    return encodeURIComponent(whole).replace(/%2C/g, ",").replace(/%3A/g, ":").replace(/%3B/g, ";");
+    return encodeURIComponent(wellFormed(text)).replace(/%2C/g, ",").replace(/%3A/g, ":").replace(/%3B/g, ";");
 }
 
 function decoded(text) {

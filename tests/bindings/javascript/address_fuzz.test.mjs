@@ -99,10 +99,9 @@ function valueFor(g, key) {
     }
 }
 
-// A lone surrogate as U+FFFD, which encodeURIComponent needs: what
-// String.prototype.toWellFormed does, which Debian 12's Node 18 lacks.
-const wellFormed = (text) =>
-    text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, "\uFFFD");
+// A lone surrogate as U+FFFD, which encodeURIComponent needs, as the page
+// itself makes a text well formed.
+const wellFormed = (text) => page.wellFormed(text);
 
 function encodedPart(g, text) {
     switch (g.below(4)) {
