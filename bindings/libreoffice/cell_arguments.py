@@ -20,8 +20,8 @@ The shapes the functions take:
 """
 
 import glob
-import importlib.util
 import os
+import runpy
 
 
 def _package_build():
@@ -33,13 +33,10 @@ def _package_build():
     readers = sorted(glob.glob(os.path.join(here, "*", "_build_facts.py"))) + \
         [os.path.join(os.path.dirname(here), "python", "zebprops", "_build_facts.py")]
     reader = next((path for path in readers if os.path.isfile(path)), readers[-1])
-    spec = importlib.util.spec_from_file_location("_zebprops_calc_build", reader)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    return runpy.run_path(reader)
 
 
-MAX_COMPONENTS = _package_build().MAX_COMPONENTS
+MAX_COMPONENTS = _package_build()["MAX_COMPONENTS"]
 
 
 class Refused(ValueError):

@@ -316,6 +316,7 @@ class Library:
              ctypes.addressof(out), (1,))
         return list(out)[:n]
 
+
 def load(path=None):
     """Loads the zebprops library and returns a :class:`Library`.
 
